@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform::gl {
@@ -86,17 +87,11 @@ void RenderTarget::bind() const {
 }
 
 void RenderTarget::read(std::vector<uint8_t>& rgba) const {
+  // Pictures are kept top row first (texture v = 0 at the top), so rows come out in order.
   rgba.resize(static_cast<size_t>(w_) * h_ * 4);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  std::vector<uint8_t> flipped(rgba.size());
-  glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  size_t row = static_cast<size_t>(w_) * 4;
-  for (int y = 0; y < h_; ++y) {
-    std::copy(flipped.begin() + static_cast<std::ptrdiff_t>((h_ - 1 - y) * row),
-              flipped.begin() + static_cast<std::ptrdiff_t>((h_ - y) * row),
-              rgba.begin() + static_cast<std::ptrdiff_t>(y * row));
-  }
+  glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
 void bindWindowTarget(int w, int h) {
@@ -231,6 +226,76 @@ std::vector<Program::UniformInfo> Program::uniforms() const {
     out.push_back({n, type, size, glGetUniformLocation(id_, name)});
   }
   return out;
+}
+
+void Program::loadInfo() {
+  if (infoLoaded_) return;
+  infoLoaded_ = true;
+  for (auto& u : uniforms()) info_[u.name] = u;
+}
+
+unsigned Program::uniformType(const std::string& name) {
+  loadInfo();
+  auto it = info_.find(name);
+  return it == info_.end() ? 0 : it->second.type;
+}
+
+namespace {
+int componentsOf(unsigned type) {
+  switch (type) {
+    case GL_FLOAT: case GL_INT: case GL_BOOL: case GL_SAMPLER_2D: return 1;
+    case GL_FLOAT_VEC2: case GL_INT_VEC2: case GL_BOOL_VEC2: return 2;
+    case GL_FLOAT_VEC3: case GL_INT_VEC3: case GL_BOOL_VEC3: return 3;
+    case GL_FLOAT_VEC4: case GL_INT_VEC4: case GL_BOOL_VEC4: case GL_FLOAT_MAT2: return 4;
+    case GL_FLOAT_MAT3: return 9;
+    case GL_FLOAT_MAT4: return 16;
+    default: return 1;
+  }
+}
+}  // namespace
+
+bool Program::setFloats(const std::string& name, const float* v, int count) {
+  loadInfo();
+  auto it = info_.find(name);
+  if (it == info_.end() || count <= 0) return false;
+  const UniformInfo& u = it->second;
+  int comps = componentsOf(u.type);
+  int n = std::min(count / comps, u.size);
+  if (n <= 0) return false;
+  switch (u.type) {
+    case GL_FLOAT_MAT2: glUniformMatrix2fv(u.location, n, GL_FALSE, v); break;
+    case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, n, GL_FALSE, v); break;
+    case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, n, GL_FALSE, v); break;
+    case GL_INT: case GL_INT_VEC2: case GL_INT_VEC3: case GL_INT_VEC4:
+    case GL_BOOL: case GL_BOOL_VEC2: case GL_BOOL_VEC3: case GL_BOOL_VEC4: case GL_SAMPLER_2D: {
+      std::vector<int> iv(static_cast<size_t>(n * comps));
+      for (size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<int>(v[i]);
+      uniformiv(u.location, comps, n, iv.data());
+      break;
+    }
+    default: uniformfv(u.location, comps, n, v); break;
+  }
+  return true;
+}
+
+bool Program::setInts(const std::string& name, const int* v, int count) {
+  loadInfo();
+  auto it = info_.find(name);
+  if (it == info_.end() || count <= 0) return false;
+  const UniformInfo& u = it->second;
+  int comps = componentsOf(u.type);
+  int n = std::min(count / comps, u.size);
+  if (n <= 0) return false;
+  switch (u.type) {
+    case GL_FLOAT: case GL_FLOAT_VEC2: case GL_FLOAT_VEC3: case GL_FLOAT_VEC4: {
+      std::vector<float> fv(static_cast<size_t>(n * comps));
+      for (size_t i = 0; i < fv.size(); ++i) fv[i] = static_cast<float>(v[i]);
+      uniformfv(u.location, comps, n, fv.data());
+      break;
+    }
+    default: uniformiv(u.location, comps, n, v); break;
+  }
+  return true;
 }
 
 void uniform1f(int loc, float v) { if (loc >= 0) glUniform1f(loc, v); }

@@ -28,7 +28,7 @@ class RenderTarget {
   int width() const { return w_; }
   int height() const { return h_; }
   unsigned texture() const { return tex_; }
-  void read(std::vector<uint8_t>& rgba) const;  // top row first, premultiplied as stored
+  void read(std::vector<uint8_t>& rgba) const;  // rows in storage order, premultiplied
  private:
   unsigned fbo_ = 0, tex_ = 0, depth_ = 0;
   int w_ = 0, h_ = 0;
@@ -57,9 +57,18 @@ class Program {
   // Lists the active uniforms: name, GL type, array size.
   struct UniformInfo { std::string name; unsigned type; int size; int location; };
   std::vector<UniformInfo> uniforms() const;
+  // Sets a uniform from a flat list of values, choosing the call from its declared type
+  // (float/vec2/vec3/vec4/mat, int/bool and their vectors, arrays). False when it is absent.
+  bool setFloats(const std::string& name, const float* values, int count);
+  bool setInts(const std::string& name, const int* values, int count);
+  // Declared GL type of a uniform, 0 when absent.
+  unsigned uniformType(const std::string& name);
  private:
+  void loadInfo();
   unsigned id_ = 0;
   std::unordered_map<std::string, int> cache_;
+  std::unordered_map<std::string, UniformInfo> info_;
+  bool infoLoaded_ = false;
 };
 
 void uniform1f(int loc, float v);

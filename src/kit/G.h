@@ -1,0 +1,60 @@
+#pragma once
+// Global access to the running game (the framework's FlxG).
+#include <functional>
+#include <memory>
+
+#include "kit/Camera.h"
+#include "kit/Graphic.h"
+#include "kit/Math.h"
+
+namespace kit {
+
+class Game;
+class State;
+class Keyboard;
+class Mouse;
+class GamepadManager;
+class SoundFrontEnd;
+class Random;
+
+class G {
+ public:
+  static Game* game;
+  static int width, height;
+  static double elapsed;
+  static double timeScale;
+  static bool fixedTimestep;
+  static double maxElapsed;
+  static bool autoPause;
+  static Rect worldBounds;
+  static int worldDivisions;
+  static double initialZoom;
+
+  static CameraFrontEnd& cameras();
+  static Camera* camera();  // the main camera (may be null before the first screen)
+  static BitmapCache& bitmap();
+  static State* state();
+
+  // Services defined in their own files.
+  static Keyboard& keys();
+  static Mouse& mouse();
+  static GamepadManager& gamepads();
+  static SoundFrontEnd& sound();
+  static Random& random();
+
+  static void switchState(std::shared_ptr<State> next);
+  static void resetState();
+  static void resetGame();
+
+  static int updateFramerate();
+  static void setUpdateFramerate(int fps);
+  static int drawFramerate();
+  static void setDrawFramerate(int fps);
+
+  // Milliseconds on the game's clock (real time, or the simulated time of a stepped test).
+  static double ticks();
+  // Restores the globals of a fresh game object.
+  static void resetGlobals();
+};
+
+}  // namespace kit

@@ -1,0 +1,189 @@
+#include "kit/Graphic.h"
+
+#include "kit/Frames.h"
+#include "kit/G.h"
+#include "kit/Renderer.h"
+
+namespace kit {
+
+bool Graphic::defaultPersist = false;
+
+Graphic::Graphic(std::string k, BitmapPtr b) : key(std::move(k)), bitmap(std::move(b)) {}
+
+Graphic::~Graphic() {
+  if (texture_ && Renderer::current()) Renderer::current()->release(texture_);
+}
+
+void Graphic::incrementUseCount() { ++useCount_; }
+
+void Graphic::decrementUseCount() {
+  --useCount_;
+  if (useCount_ <= 0 && destroyOnNoUse && !persist && !destroyed) G::bitmap().onNoUse(*this);
+}
+
+void Graphic::destroy() {
+  if (destroyed) return;
+  destroyed = true;
+  frameCollections.clear();
+  if (texture_ && Renderer::current()) Renderer::current()->release(texture_);
+  texture_ = 0;
+  uploadedVersion_ = 0;
+}
+
+unsigned Graphic::texture() {
+  Renderer* r = Renderer::current();
+  if (!r || !bitmap) return 0;
+  if (!texture_ || uploadedVersion_ != bitmap->version()) {
+    texture_ = r->upload(*bitmap, texture_);
+    uploadedVersion_ = bitmap->version();
+  }
+  return texture_;
+}
+
+std::shared_ptr<FrameCollection> Graphic::findFrames(const std::string& k) const {
+  auto it = frameCollections.find(k);
+  return it == frameCollections.end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<FrameCollection> Graphic::imageFrame() {
+  if (auto existing = findFrames("image")) return existing;
+  auto fc = std::make_shared<FrameCollection>(shared_from_this(), FrameCollection::Type::Image);
+  fc->addAtlasFrame(Rect(0, 0, width(), height()), Point(width(), height()), Point(0, 0), "");
+  frameCollections["image"] = fc;
+  return fc;
+}
+
+GraphicPtr BitmapCache::add(const std::string& path, bool unique, const std::string& key) {
+  std::string k = key.empty() ? path : key;
+  if (!unique) {
+    auto it = cache_.find(k);
+    if (it != cache_.end()) return it->second;
+  }
+  auto bmp = Bitmap::fromFile(path);
+  if (!bmp) return nullptr;
+  if (unique) k = getUniqueKey(k);
+  auto g = std::make_shared<Graphic>(k, bmp);
+  g->unique = unique;
+  g->assetPath = path;
+  cache_[k] = g;
+  return g;
+}
+
+GraphicPtr BitmapCache::addBitmap(BitmapPtr bitmap, bool unique, const std::string& key) {
+  if (!bitmap) return nullptr;
+  if (!unique) {
+    if (!key.empty()) {
+      auto it = cache_.find(key);
+      if (it != cache_.end()) return it->second;
+    }
+    std::string existing = findKeyForBitmap(bitmap);
+    if (!existing.empty()) return cache_[existing];
+  }
+  std::string k = key.empty() ? getUniqueKey("pixels") : (unique ? getUniqueKey(key) : key);
+  auto g = std::make_shared<Graphic>(k, unique ? bitmap->clone() : bitmap);
+  g->unique = unique;
+  cache_[k] = g;
+  return g;
+}
+
+GraphicPtr BitmapCache::create(int w, int h, Color color, bool unique, const std::string& key) {
+  std::string k = key.empty() ? std::to_string(w) + "x" + std::to_string(h) + ":" +
+                                    std::to_string(static_cast<int32_t>(color))
+                              : key;
+  if (!unique) {
+    auto it = cache_.find(k);
+    if (it != cache_.end()) return it->second;
+  } else {
+    k = getUniqueKey(k);
+  }
+  auto g = std::make_shared<Graphic>(k, Bitmap::create(w, h, color));
+  g->unique = unique;
+  cache_[k] = g;
+  return g;
+}
+
+GraphicPtr BitmapCache::get(const std::string& key) const {
+  auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : it->second;
+}
+
+bool BitmapCache::checkCache(const std::string& key) const { return cache_.count(key) != 0; }
+
+std::string BitmapCache::getUniqueKey(const std::string& base) {
+  if (!cache_.count(base)) return base;
+  std::string k;
+  do {
+    k = base + std::to_string(uniqueCounter_++);
+  } while (cache_.count(k));
+  return k;
+}
+
+void BitmapCache::remove(const GraphicPtr& g) {
+  if (!g) return;
+  auto it = cache_.find(g->key);
+  if (it != cache_.end() && it->second == g) cache_.erase(it);
+  g->destroy();
+}
+
+void BitmapCache::removeByKey(const std::string& key) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return;
+  auto g = it->second;
+  cache_.erase(it);
+  g->destroy();
+}
+
+void BitmapCache::removeIfNoUse(const GraphicPtr& g) {
+  if (g && g->useCount() == 0 && !g->persist) remove(g);
+}
+
+void BitmapCache::clearUnused() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    auto g = it->second;
+    if (g->useCount() <= 0 && !g->persist && g->destroyOnNoUse) {
+      it = cache_.erase(it);
+      g->destroy();
+    } else {
+      ++it;
+    }
+  }
+}
+
+void BitmapCache::clearCache() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    auto g = it->second;
+    if (g->useCount() <= 0 && !g->persist) {
+      it = cache_.erase(it);
+      g->destroy();
+    } else {
+      ++it;
+    }
+  }
+}
+
+void BitmapCache::reset() {
+  auto old = std::move(cache_);
+  cache_.clear();
+  for (auto& [k, g] : old) g->destroy();
+}
+
+std::string BitmapCache::findKeyForBitmap(const BitmapPtr& bitmap) const {
+  for (auto& [k, g] : cache_)
+    if (g->bitmap == bitmap) return k;
+  return "";
+}
+
+void BitmapCache::forEach(const std::function<void(const std::string&, const GraphicPtr&)>& fn) const {
+  for (auto& [k, g] : cache_) fn(k, g);
+}
+
+void BitmapCache::onNoUse(Graphic& g) {
+  auto it = cache_.find(g.key);
+  if (it != cache_.end() && it->second.get() == &g) {
+    auto keep = it->second;  // destroy before the last reference goes
+    cache_.erase(it);
+    keep->destroy();
+  }
+}
+
+}  // namespace kit

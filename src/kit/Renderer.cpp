@@ -1,0 +1,336 @@
+#include "kit/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "kit/Camera.h"
+#include "kit/Shader.h"
+#include "platform/Gl.h"
+
+namespace kit {
+
+namespace gl = platform::gl;
+
+namespace {
+Renderer* gCurrent = nullptr;
+
+gl::Blend toGl(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add: return gl::Blend::Add;
+    case BlendMode::Multiply: return gl::Blend::Multiply;
+    case BlendMode::Screen: return gl::Blend::Screen;
+    case BlendMode::Subtract: return gl::Blend::Subtract;
+    case BlendMode::Lighten: return gl::Blend::Lighten;
+    case BlendMode::Darken: return gl::Blend::Darken;
+    default: return gl::Blend::Normal;
+  }
+}
+
+// Orthographic projection of a top-down picture of w × h pixels into a render target whose
+// texture keeps the picture's top row at v = 0.
+void ortho(float* m, float w, float h, bool flipForWindow) {
+  std::fill(m, m + 16, 0.f);
+  m[0] = 2.f / w;
+  m[5] = flipForWindow ? -2.f / h : 2.f / h;
+  m[10] = -1.f;
+  m[12] = -1.f;
+  m[13] = flipForWindow ? 1.f : -1.f;
+  m[15] = 1.f;
+}
+
+struct CameraTargets {
+  gl::RenderTarget main, ping, pong;
+};
+}  // namespace
+
+QuadVertex* DrawList::pushQuad(unsigned texture, float texW, float texH, const std::shared_ptr<Shader>& shader,
+                               BlendMode blend, bool smooth, bool repeat) {
+  uint32_t quad = static_cast<uint32_t>(vertices.size() / 4);
+  Shader* sh = shader.get();
+  if (batches.empty() || batches.back().texture != texture || batches.back().shader != sh ||
+      batches.back().blend != blend || batches.back().smooth != smooth || batches.back().repeat != repeat) {
+    DrawBatch b;
+    b.texture = texture;
+    b.shader = sh;
+    b.shaderRef = shader;
+    b.blend = blend;
+    b.smooth = smooth;
+    b.repeat = repeat;
+    b.firstQuad = quad;
+    b.textureWidth = texW;
+    b.textureHeight = texH;
+    batches.push_back(std::move(b));
+  }
+  batches.back().quadCount++;
+  vertices.resize(vertices.size() + 4);
+  return &vertices[vertices.size() - 4];
+}
+
+struct Renderer::Impl {
+  gl::Program basic;
+  bool basicOk = false;
+  gl::QuadStream stream;
+  unsigned white = 0;
+  gl::RenderTarget screen;
+  std::unordered_map<const Camera*, std::unique_ptr<CameraTargets>> targets;
+  std::unordered_map<const Camera*, long> lastUsed;
+  std::unordered_map<const Bitmap*, std::pair<unsigned, uint64_t>> samplerTextures;
+  std::vector<uint8_t> uploadBuffer;
+  long frame = 0;
+  long drawCallsAtStart = 0;
+
+  void bindProgram(gl::Program& p, const float* matrix, float texW, float texH) {
+    p.use();
+    gl::uniformMatrix4(p.uniform("openfl_Matrix"), matrix);
+    gl::uniform1i(p.uniform("bitmap"), 0);
+    gl::uniform2f(p.uniform("openfl_TextureSize"), texW, texH);
+    gl::uniform1i(p.uniform("hasTransform"), 1);
+    gl::uniform1i(p.uniform("hasColorTransform"), 1);
+    gl::uniform1i(p.uniform("openfl_HasColorTransform"), 1);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+  std::string error;
+  impl_->basicOk = impl_->basic.build(Shader::expandVertex(""), Shader::expandFragment(""), error);
+  uint8_t px[4] = {255, 255, 255, 255};
+  impl_->white = gl::createTexture(1, 1, px);
+  impl_->drawCallsAtStart = gl::QuadStream::drawCalls();
+}
+
+Renderer::~Renderer() {
+  gl::deleteTexture(impl_->white);
+  for (auto& [b, t] : impl_->samplerTextures) gl::deleteTexture(t.first);
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Renderer* Renderer::current() { return gCurrent; }
+void Renderer::setCurrent(Renderer* r) { gCurrent = r; }
+
+long Renderer::drawCalls() const { return gl::QuadStream::drawCalls() - impl_->drawCallsAtStart; }
+
+void Renderer::resize(int windowW, int windowH, int gameW, int gameH) {
+  windowW_ = windowW;
+  windowH_ = windowH;
+  gameW_ = gameW;
+  gameH_ = gameH;
+  if (gameW <= 0 || gameH <= 0 || windowW <= 0 || windowH <= 0) {
+    scale_ = 1;
+    offsetX_ = offsetY_ = 0;
+    return;
+  }
+  scale_ = std::min(static_cast<double>(windowW) / gameW, static_cast<double>(windowH) / gameH);
+  offsetX_ = std::ceil((windowW - gameW * scale_) / 2);
+  offsetY_ = std::ceil((windowH - gameH * scale_) / 2);
+}
+
+unsigned Renderer::upload(const Bitmap& bitmap, unsigned texture) {
+  const auto& src = bitmap.rgba();
+  auto& buf = impl_->uploadBuffer;
+  buf.resize(src.size());
+  for (size_t i = 0; i < src.size(); i += 4) {
+    unsigned a = src[i + 3];
+    buf[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+    buf[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+    buf[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+    buf[i + 3] = static_cast<uint8_t>(a);
+  }
+  int w = std::max(1, bitmap.width()), h = std::max(1, bitmap.height());
+  const uint8_t* data = src.empty() ? nullptr : buf.data();
+  if (texture) {
+    gl::updateTexture(texture, w, h, data);
+    return texture;
+  }
+  return gl::createTexture(w, h, data);
+}
+
+void Renderer::release(unsigned texture) { gl::deleteTexture(texture); }
+
+void Renderer::applyUniforms(Shader& shader, platform::gl::Program& prog, int& unit) {
+  for (const auto& [name, u] : shader.uniforms()) {
+    switch (u.kind) {
+      case Shader::Uniform::Kind::Float:
+        prog.setFloats(name, u.floats.data(), static_cast<int>(u.floats.size()));
+        break;
+      case Shader::Uniform::Kind::Int:
+      case Shader::Uniform::Kind::Bool:
+        prog.setInts(name, u.ints.data(), static_cast<int>(u.ints.size()));
+        break;
+      case Shader::Uniform::Kind::Sampler: {
+        if (!u.bitmap || prog.uniform(name) < 0) break;
+        auto& entry = impl_->samplerTextures[u.bitmap.get()];
+        if (!entry.first || entry.second != u.bitmap->version()) {
+          entry.first = upload(*u.bitmap, entry.first);
+          entry.second = u.bitmap->version();
+        }
+        gl::bindTexture(unit, entry.first, u.smooth);
+        gl::uniform1i(prog.uniform(name), unit);
+        ++unit;
+        break;
+      }
+    }
+  }
+}
+
+void Renderer::beginFrame() {
+  ++impl_->frame;
+  int sw = std::max(1, static_cast<int>(std::lround(gameW_ * scale_)));
+  int sh = std::max(1, static_cast<int>(std::lround(gameH_ * scale_)));
+  impl_->screen.resize(sw, sh);
+  impl_->screen.bind();
+  gl::clear(0, 0, 0, 1);
+  // Forget targets of cameras not drawn for a while (destroyed cameras).
+  if (impl_->frame % 120 == 0) {
+    for (auto it = impl_->lastUsed.begin(); it != impl_->lastUsed.end();) {
+      if (impl_->frame - it->second > 120) {
+        impl_->targets.erase(it->first);
+        it = impl_->lastUsed.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void Renderer::renderCamera(Camera& cam) {
+  Impl& I = *impl_;
+  DrawList& list = cam.drawList();
+  auto& slot = I.targets[&cam];
+  if (!slot) slot = std::make_unique<CameraTargets>();
+  I.lastUsed[&cam] = I.frame;
+  float pw = static_cast<float>(cam.width() * cam.initialZoom), ph = static_cast<float>(cam.height() * cam.initialZoom);
+  int tw = std::max(1, static_cast<int>(std::lround(pw * scale_))), th = std::max(1, static_cast<int>(std::lround(ph * scale_)));
+  slot->main.resize(tw, th);
+  slot->main.bind();
+  Color bg = cam.bgColor;
+  float ba = alphaOf(bg) / 255.f;
+  gl::clear(redOf(bg) / 255.f * ba, greenOf(bg) / 255.f * ba, blueOf(bg) / 255.f * ba, ba);
+
+  float matrix[16];
+  ortho(matrix, pw, ph, false);
+  if (!list.vertices.empty()) {
+    I.stream.upload(reinterpret_cast<const gl::Vertex*>(list.vertices.data()), list.quadCount());
+    gl::Program* bound = nullptr;
+    for (const DrawBatch& b : list.batches) {
+      gl::Program* prog = &I.basic;
+      if (b.shader) {
+        if (gl::Program* p = b.shader->program()) prog = p;
+      }
+      if (!prog->valid()) continue;
+      if (prog != bound || b.shader) {
+        I.bindProgram(*prog, matrix, b.textureWidth, b.textureHeight);
+        I.stream.bindAttributes(*prog);
+        bound = prog;
+      } else {
+        gl::uniform2f(prog->uniform("openfl_TextureSize"), b.textureWidth, b.textureHeight);
+      }
+      if (b.shader) {
+        int unit = 1;
+        applyUniforms(*b.shader, *prog, unit);
+      }
+      gl::setBlend(toGl(b.blend));
+      gl::bindTexture(0, b.texture ? b.texture : I.white, b.smooth, b.repeat);
+      I.stream.draw(b.firstQuad, b.quadCount);
+    }
+  }
+
+  // Shader filters: each pass reads the previous picture and writes the next.
+  gl::RenderTarget* src = &slot->main;
+  if (cam.filtersEnabled && !cam.filters.empty()) {
+    QuadVertex full[4] = {
+        {0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0},
+        {pw, 0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0},
+        {pw, ph, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+        {0, ph, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+    };
+    bool usePing = true;
+    for (auto& f : cam.filters) {
+      if (!f) continue;
+      gl::Program* prog = f->program();
+      if (!prog) continue;
+      gl::RenderTarget* dst = usePing ? &slot->ping : &slot->pong;
+      dst->resize(tw, th);
+      dst->bind();
+      gl::clear(0, 0, 0, 0);
+      I.stream.upload(reinterpret_cast<const gl::Vertex*>(full), 1);
+      I.bindProgram(*prog, matrix, static_cast<float>(tw), static_cast<float>(th));
+      I.stream.bindAttributes(*prog);
+      int unit = 1;
+      applyUniforms(*f, *prog, unit);
+      gl::setBlend(gl::Blend::Copy);
+      gl::bindTexture(0, src->texture(), true);
+      I.stream.draw(0, 1);
+      src = dst;
+      usePing = !usePing;
+    }
+  }
+
+  // Composite into the screen picture: position, angle, shake, alpha and colour of the camera.
+  I.screen.bind();
+  float sm[16];
+  ortho(sm, static_cast<float>(gameW_), static_cast<float>(gameH_), false);
+  double cx = cam.x + cam.shakeOffset().x, cy = cam.y + cam.shakeOffset().y;
+  double hw = pw / 2.0, hh = ph / 2.0;
+  double rad = cam.angle * math::PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+  double xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh};
+  float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+  Color c = cam.color;
+  float a = static_cast<float>(cam.alpha());
+  QuadVertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    quad[i] = QuadVertex{static_cast<float>(cx + hw + xs[i] * cs - ys[i] * sn),
+                         static_cast<float>(cy + hh + xs[i] * sn + ys[i] * cs),
+                         us[i], vs[i], redOf(c) / 255.f, greenOf(c) / 255.f, blueOf(c) / 255.f, a, 0, 0, 0, 0};
+  }
+  I.stream.upload(reinterpret_cast<const gl::Vertex*>(quad), 1);
+  I.bindProgram(I.basic, sm, static_cast<float>(tw), static_cast<float>(th));
+  I.stream.bindAttributes(I.basic);
+  gl::setBlend(gl::Blend::Normal);
+  gl::setScissor(true, static_cast<int>(std::lround(cam.x * scale_)), static_cast<int>(std::lround(cam.y * scale_)),
+                 static_cast<int>(std::lround(pw * scale_)), static_cast<int>(std::lround(ph * scale_)));
+  gl::bindTexture(0, src->texture(), true);
+  I.stream.draw(0, 1);
+  gl::setScissor(false);
+  list.clear();
+}
+
+void Renderer::present(Color background) {
+  Impl& I = *impl_;
+  if (windowW_ <= 0 || windowH_ <= 0) return;
+  gl::bindWindowTarget(windowW_, windowH_);
+  gl::clear(redOf(background) / 255.f, greenOf(background) / 255.f, blueOf(background) / 255.f, 1);
+  float m[16];
+  ortho(m, static_cast<float>(windowW_), static_cast<float>(windowH_), true);
+  float x0 = static_cast<float>(offsetX_), y0 = static_cast<float>(offsetY_);
+  float x1 = x0 + static_cast<float>(I.screen.width()), y1 = y0 + static_cast<float>(I.screen.height());
+  QuadVertex quad[4] = {
+      {x0, y0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0},
+      {x1, y0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0},
+      {x1, y1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+      {x0, y1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+  };
+  I.stream.upload(reinterpret_cast<const gl::Vertex*>(quad), 1);
+  I.bindProgram(I.basic, m, static_cast<float>(I.screen.width()), static_cast<float>(I.screen.height()));
+  I.stream.bindAttributes(I.basic);
+  gl::setBlend(gl::Blend::Copy);
+  gl::bindTexture(0, I.screen.texture(), false);
+  I.stream.draw(0, 1);
+}
+
+bool Renderer::capture(int& width, int& height, std::vector<uint8_t>& rgba) {
+  Impl& I = *impl_;
+  if (I.screen.width() <= 1 && I.screen.height() <= 1) return false;
+  I.screen.read(rgba);
+  width = I.screen.width();
+  height = I.screen.height();
+  // Stored premultiplied: give straight alpha.
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    unsigned a = rgba[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int k = 0; k < 3; ++k) rgba[i + k] = static_cast<uint8_t>(std::min(255u, (rgba[i + k] * 255 + a / 2) / a));
+  }
+  return true;
+}
+
+}  // namespace kit

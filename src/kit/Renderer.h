@@ -1,0 +1,92 @@
+#pragma once
+// The batched quad renderer. Sprites append textured quads to their camera's draw list; at the
+// end of a frame each camera's list is drawn into the camera's frame buffer (one draw call per run
+// of quads sharing texture, shader, blend and sampling), its filters are applied, and the camera
+// is composited into the screen picture, which is then shown letterboxed in the window.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/Color.h"
+#include "kit/Math.h"
+#include "kit/Sprite.h"
+
+namespace platform::gl {
+class Program;
+}
+
+namespace kit {
+
+class Camera;
+class Shader;
+
+struct QuadVertex {
+  float x, y, u, v;
+  float mr, mg, mb, ma;
+  float orr, og, ob, oa;
+};
+
+struct DrawBatch {
+  unsigned texture = 0;
+  Shader* shader = nullptr;
+  std::shared_ptr<Shader> shaderRef;  // keeps a sprite's shader alive until rendered
+  BlendMode blend = BlendMode::Normal;
+  bool smooth = false;
+  bool repeat = false;
+  uint32_t firstQuad = 0;
+  uint32_t quadCount = 0;
+  float textureWidth = 0, textureHeight = 0;
+};
+
+struct DrawList {
+  std::vector<QuadVertex> vertices;  // 4 per quad
+  std::vector<DrawBatch> batches;
+  void clear() {
+    vertices.clear();
+    batches.clear();
+  }
+  size_t quadCount() const { return vertices.size() / 4; }
+  // Starts or extends a batch and returns room for 4 vertices.
+  QuadVertex* pushQuad(unsigned texture, float texW, float texH, const std::shared_ptr<Shader>& shader,
+                       BlendMode blend, bool smooth, bool repeat = false);
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+
+  static Renderer* current();  // null when there is no GL context (logic-only tests)
+  static void setCurrent(Renderer* r);
+
+  // Window size in pixels and the game's logical size; computes the letterbox.
+  void resize(int windowW, int windowH, int gameW, int gameH);
+  double scale() const { return scale_; }
+  int windowWidth() const { return windowW_; }
+  int windowHeight() const { return windowH_; }
+  Rect letterbox() const { return {offsetX_, offsetY_, gameW_ * scale_, gameH_ * scale_}; }
+
+  void beginFrame();
+  void renderCamera(Camera& camera);
+  // Shows the screen picture in the window (letterboxed) — skipped without a window.
+  void present(Color background);
+  // Reads the last composited screen picture (straight alpha RGBA, game size × scale).
+  bool capture(int& width, int& height, std::vector<uint8_t>& rgba);
+
+  long drawCalls() const;
+
+  // Texture upload for a bitmap; returns the texture id (reuses `texture` when given).
+  unsigned upload(const Bitmap& bitmap, unsigned texture);
+  void release(unsigned texture);
+
+ private:
+  void applyUniforms(Shader& shader, platform::gl::Program& program, int& unit);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  double scale_ = 1;
+  int windowW_ = 0, windowH_ = 0, gameW_ = 0, gameH_ = 0;
+  double offsetX_ = 0, offsetY_ = 0;
+};
+
+}  // namespace kit

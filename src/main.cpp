@@ -1,18 +1,4 @@
-// Process entry: starts the game and turns an uncaught error into the "Error" box and exit -1.
-#include <exception>
-#include <string>
-
+// Process entry: starts the game; an uncaught error shows the "Error" box and exits with -1.
 #include "startup/Boot.h"
 
-int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  try {
-    return brisko::boot();
-  } catch (const std::exception& e) {
-    brisko::reportFatal(e.what());
-  } catch (...) {
-    brisko::reportFatal("Unknown error");
-  }
-  return -1;
-}
+int main() { return brisko::runGuarded(brisko::boot); }

@@ -1,5 +1,6 @@
 #include "startup/Boot.h"
 
+#include <exception>
 #include <memory>
 
 #include "kit/Game.h"
@@ -28,5 +29,16 @@ int boot() {
 }
 
 void reportFatal(const std::string& text) { platform::messageBox("Error", text, platform::MessageIcon::Error); }
+
+int runGuarded(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    reportFatal(e.what());
+  } catch (...) {
+    reportFatal("Unknown error");
+  }
+  return -1;
+}
 
 }  // namespace brisko

@@ -1,5 +1,6 @@
 #pragma once
 // Starting and ending the program.
+#include <functional>
 #include <string>
 
 namespace brisko {
@@ -8,5 +9,7 @@ namespace brisko {
 int boot();
 // Shows the top-level "Error" message box (standard error when headless).
 void reportFatal(const std::string& text);
+// Runs `body`; an error that reaches here is shown in the "Error" box and gives exit code -1.
+int runGuarded(const std::function<int()>& body);
 
 }  // namespace brisko

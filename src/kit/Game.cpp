@@ -28,7 +28,8 @@ Game::Game(GameConfig config, platform::Window* window) : config_(std::move(conf
   if (window_ && platform::gl::contextCurrent()) {
     renderer_ = std::make_unique<Renderer>();
     Renderer::setCurrent(renderer_.get());
-    renderer_->resize(window_->width(), window_->height(), w, h);
+    renderer_->resize(window_->width(), window_->height(), static_cast<int>(std::lround(w * config_.zoom)),
+                      static_cast<int>(std::lround(h * config_.zoom)));
   }
   instantiateServices();
   setUpdateFramerate(config_.updateFramerate);
@@ -106,7 +107,9 @@ void Game::resetState() {
 void Game::injectEvent(const platform::Event& event) { queued_.push_back(event); }
 
 void Game::onResize(int w, int h) {
-  if (renderer_) renderer_->resize(w, h, G::width, G::height);
+  if (renderer_)
+    renderer_->resize(w, h, static_cast<int>(std::lround(G::width * G::initialZoom)),
+                      static_cast<int>(std::lround(G::height * G::initialZoom)));
   if (state_) state_->onResize(w, h);
 }
 
@@ -222,8 +225,10 @@ void Game::draw() {
   // Window-space overlays (frame-rate counter, volume tray) on their own camera.
   if (!overlays.empty()) {
     static std::shared_ptr<Camera> overlayCam;
-    if (!overlayCam || overlayCam->width() != G::width || overlayCam->height() != G::height) {
-      overlayCam = std::make_shared<Camera>(0, 0, G::width, G::height, 1);
+    int ow = static_cast<int>(std::lround(G::width * G::initialZoom));
+    int oh = static_cast<int>(std::lround(G::height * G::initialZoom));
+    if (!overlayCam || overlayCam->width() != ow || overlayCam->height() != oh) {
+      overlayCam = std::make_shared<Camera>(0, 0, ow, oh, 1);
     }
     overlayCam->bgColor = colors::TRANSPARENT;
     overlayCam->drawList().clear();

@@ -60,7 +60,8 @@ class Renderer {
   static Renderer* current();  // null when there is no GL context (logic-only tests)
   static void setCurrent(Renderer* r);
 
-  // Window size in pixels and the game's logical size; computes the letterbox.
+  // Window size in pixels and the game's size in game-window pixels (logical size × game zoom);
+  // computes the letterbox.
   void resize(int windowW, int windowH, int gameW, int gameH);
   double scale() const { return scale_; }
   int windowWidth() const { return windowW_; }

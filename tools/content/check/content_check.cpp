@@ -1,0 +1,1130 @@
+// content_check: verifies the committed content set against tools/content/required.json.
+//
+//   content_check --root DIR --required FILE
+//
+// Every listed file must exist and hold what its kind says: pictures decode at the stated size,
+// sheets parse and every animation prefix collects its frames the way the game's animation loader
+// collects them, sounds decode (loops last whole bars at their tempo), data files parse into the
+// structure their readers expect, charts put every note on a step of their song and match the
+// generator's note list, and the voice tracks start a sound at every sung note.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <pugixml.hpp>
+#include <stb_image.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Audio.h"
+#include "Canvas.h"
+#include "Output.h"
+#include "Songs.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path gRoot;
+int gProblems = 0;
+int gChecked = 0;
+bool gSelfTest = false;
+
+void fail(const std::string& path, const std::string& what) {
+  std::printf("%s %s: %s\n", gSelfTest ? "found (as planned)" : "FAIL", path.c_str(), what.c_str());
+  ++gProblems;
+}
+
+bool readFile(const fs::path& p, std::string& out) {
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// "{1..4}" and "{01..44}" expand to every number of the range.
+std::vector<std::string> expand(const std::string& p) {
+  size_t a = p.find('{'), b = p.find("..", a), c = p.find('}', b);
+  if (a == std::string::npos || b == std::string::npos || c == std::string::npos) return {p};
+  std::string from = p.substr(a + 1, b - a - 1), to = p.substr(b + 2, c - b - 2);
+  int lo = std::stoi(from), hi = std::stoi(to);
+  std::vector<std::string> out;
+  for (int i = lo; i <= hi; ++i) {
+    std::string n = std::to_string(i);
+    while (n.size() < from.size()) n = "0" + n;
+    for (auto& rest : expand(p.substr(c + 1))) out.push_back(p.substr(0, a) + n + rest);
+  }
+  return out;
+}
+
+std::string expandSame(const std::string& pattern, const std::string& path, const std::string& other) {
+  // The number that `pattern` matched in `path`, put into `other`.
+  size_t a = pattern.find('{');
+  if (a == std::string::npos) return other;
+  size_t end = a;
+  while (end < path.size() && std::isdigit(static_cast<unsigned char>(path[end]))) ++end;
+  std::string num = path.substr(a, end - a);
+  size_t oa = other.find('{'), oc = other.find('}', oa);
+  return other.substr(0, oa) + num + other.substr(oc + 1);
+}
+
+// ---- text --------------------------------------------------------------------------------------
+
+bool validUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (int k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool plainText(const std::string& path, const std::string& s) {
+  if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    fail(path, "starts with a byte-order mark");
+    return false;
+  }
+  if (s.find('\r') != std::string::npos) {
+    fail(path, "has CR line ends");
+    return false;
+  }
+  if (!validUtf8(s)) {
+    fail(path, "is not UTF-8");
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> splitLines(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == '\n') {
+      out.push_back(cur);
+      cur.clear();
+    } else cur += c;
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+void checkText(const std::string& path, const json& spec) {
+  std::string s;
+  if (!readFile(gRoot / path, s)) return fail(path, "missing");
+  if (!plainText(path, s)) return;
+  if (s.empty()) return fail(path, "is empty");
+  auto lines = splitLines(s);
+  if (spec.contains("lines")) {
+    std::vector<std::string> want = spec["lines"].get<std::vector<std::string>>();
+    if (lines != want) fail(path, "lines differ from the expected list");
+  }
+  if (spec.contains("minLines") && lines.size() < spec["minLines"].get<size_t>())
+    fail(path, "has " + std::to_string(lines.size()) + " lines, wants at least " + std::to_string(spec["minLines"].get<int>()));
+  if (spec.contains("everyLine"))
+    for (auto& l : lines)
+      if (l.find(spec["everyLine"].get<std::string>()) == std::string::npos) fail(path, "line without the separator: " + l);
+  if (spec.value("noFinalNewline", false) && s.back() == '\n') fail(path, "ends with an empty line");
+  if (spec.contains("contains"))
+    for (auto& w : spec["contains"])
+      if (s.find(w.get<std::string>()) == std::string::npos) fail(path, "does not mention \"" + w.get<std::string>() + "\"");
+}
+
+// ---- pictures ----------------------------------------------------------------------------------
+
+struct Image {
+  int w = 0, h = 0;
+};
+
+bool loadPng(const std::string& path, Image& img) {
+  std::string s;
+  if (!readFile(gRoot / path, s)) {
+    fail(path, "missing");
+    return false;
+  }
+  if (s.size() < 33 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+    fail(path, "is not a PNG file");
+    return false;
+  }
+  // IHDR: 8-bit RGBA.
+  unsigned char depth = static_cast<unsigned char>(s[24]), type = static_cast<unsigned char>(s[25]);
+  if (depth != 8 || type != 6) fail(path, "is not 8-bit RGBA");
+  int w, h, n;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()),
+                                            &w, &h, &n, 4);
+  if (!px) {
+    fail(path, "does not decode");
+    return false;
+  }
+  stbi_image_free(px);
+  img.w = w;
+  img.h = h;
+  return true;
+}
+
+bool about(int have, int want) { return have >= want * 0.7 && have <= want * 1.3; }
+
+void checkSize(const std::string& path, const Image& img, const json& spec) {
+  if (spec.contains("size")) {
+    int w = spec["size"][0], h = spec["size"][1];
+    if (img.w != w || img.h != h)
+      fail(path, "is " + std::to_string(img.w) + "x" + std::to_string(img.h) + ", wants " + std::to_string(w) + "x" +
+                     std::to_string(h));
+  }
+  if (spec.contains("about")) {
+    int w = spec["about"][0], h = spec["about"][1];
+    if (!about(img.w, w) || !about(img.h, h))
+      fail(path, "is " + std::to_string(img.w) + "x" + std::to_string(img.h) + ", wants about " + std::to_string(w) + "x" +
+                     std::to_string(h));
+  }
+}
+
+void checkPng(const std::string& path, const json& spec) {
+  Image img;
+  if (!loadPng(path, img)) return;
+  checkSize(path, img, spec);
+  if (spec.contains("sameSizeAs")) {
+    Image other;
+    std::string o = expandSame(spec["path"].get<std::string>(), path, spec["sameSizeAs"].get<std::string>());
+    if (loadPng(o, other) && (other.w != img.w || other.h != img.h)) fail(path, "differs in size from " + o);
+  }
+}
+
+void checkGrid(const std::string& path, const json& spec) {
+  Image img;
+  if (!loadPng(path, img)) return;
+  checkSize(path, img, spec);
+  int cx = spec["cells"][0], cy = spec["cells"][1];
+  if (img.w % cx || img.h % cy) fail(path, "does not divide into " + std::to_string(cx) + "x" + std::to_string(cy) + " cells");
+}
+
+// ---- sheets ------------------------------------------------------------------------------------
+
+struct Frame {
+  std::string name;
+  int x, y, w, h;
+};
+
+// The animation loader's rule: frames whose names start with the prefix, ordered (stably) by the
+// number that follows the prefix.
+int numberAfter(const std::string& n, size_t at) {
+  size_t i = at;
+  bool neg = false;
+  if (i < n.size() && (n[i] == '-' || n[i] == '+')) neg = n[i++] == '-';
+  long long v = 0;
+  bool any = false;
+  while (i < n.size() && std::isdigit(static_cast<unsigned char>(n[i]))) {
+    any = true;
+    v = std::min(2147483647LL, v * 10 + (n[i] - '0'));
+    ++i;
+  }
+  return any ? static_cast<int>(neg ? -v : v) : 0;
+}
+
+std::vector<const Frame*> collect(const std::vector<Frame>& frames, const std::string& prefix) {
+  std::vector<std::pair<int, const Frame*>> found;
+  for (auto& f : frames)
+    if (f.name.compare(0, prefix.size(), prefix) == 0) found.push_back({numberAfter(f.name, prefix.size()), &f});
+  std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<const Frame*> out;
+  for (auto& p : found) out.push_back(p.second);
+  return out;
+}
+
+void checkFrames(const std::string& path, const std::vector<Frame>& frames, const Image& img, const json& spec) {
+  if (frames.empty()) return fail(path, "has no frames");
+  std::set<std::string> names;
+  for (auto& f : frames) {
+    if (!names.insert(f.name).second) fail(path, "frame name used twice: " + f.name);
+    if (f.x < 0 || f.y < 0 || f.w <= 0 || f.h <= 0 || f.x + f.w > img.w || f.y + f.h > img.h)
+      fail(path, "frame outside the picture: " + f.name);
+  }
+  if (spec.contains("first")) {
+    std::string want = spec["first"];
+    if (frames[0].name.compare(0, want.size(), want) != 0) fail(path, "first frame is " + frames[0].name + ", wants " + want);
+  }
+  auto countCheck = [&](const std::string& prefix, int min, bool exact) {
+    auto got = collect(frames, prefix);
+    if (exact ? static_cast<int>(got.size()) != min : static_cast<int>(got.size()) < min)
+      fail(path, "prefix \"" + prefix + "\" collects " + std::to_string(got.size()) + " frames, wants " +
+                     (exact ? "" : "at least ") + std::to_string(min));
+    // The first frame an animation shows must be its own (matters where one prefix begins another).
+    if (!got.empty() && got[0]->name.compare(0, prefix.size(), prefix) == 0) {
+      std::string rest = got[0]->name.substr(prefix.size());
+      bool ownFrame = !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      if (!ownFrame) fail(path, "prefix \"" + prefix + "\" starts with another animation's frame " + got[0]->name);
+    }
+  };
+  if (spec.contains("prefixes"))
+    for (auto& [prefix, min] : spec["prefixes"].items()) countCheck(prefix, min.get<int>(), false);
+  if (spec.contains("exact"))
+    for (auto& [prefix, n] : spec["exact"].items()) countCheck(prefix, n.get<int>(), true);
+  if (spec.contains("frameSize")) {
+    int w = spec["frameSize"][0], h = spec["frameSize"][1];
+    std::vector<std::string> which;
+    if (spec.contains("sized")) which = spec["sized"].get<std::vector<std::string>>();
+    for (auto& f : frames) {
+      bool applies = which.empty();
+      for (auto& p : which)
+        if (f.name.compare(0, p.size(), p) == 0) applies = true;
+      if (applies && (f.w != w || f.h != h)) fail(path, "frame " + f.name + " is not " + std::to_string(w) + "x" + std::to_string(h));
+    }
+  }
+  if (spec.contains("frameAbout")) {
+    int w = spec["frameAbout"][0], h = spec["frameAbout"][1];
+    for (auto& f : frames)
+      if (!about(f.w, w) || !about(f.h, h)) fail(path, "frame " + f.name + " is far from " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  if (spec.contains("maxHeights"))
+    for (auto& [word, h] : spec["maxHeights"].items())
+      for (auto& f : frames)
+        if (f.name.find(" " + word) != std::string::npos && f.h > h.get<int>())
+          fail(path, "frame " + f.name + " is taller than " + std::to_string(h.get<int>()));
+}
+
+bool loadSparrow(const std::string& key, std::vector<Frame>& frames, Image& img, bool report = true) {
+  if (!loadPng(key + ".png", img)) return false;
+  std::string xml;
+  if (!readFile(gRoot / (key + ".xml"), xml)) {
+    if (report) fail(key + ".xml", "missing");
+    return false;
+  }
+  plainText(key + ".xml", xml);
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) {
+    fail(key + ".xml", "does not parse");
+    return false;
+  }
+  auto atlas = doc.child("TextureAtlas");
+  if (!atlas) {
+    fail(key + ".xml", "has no TextureAtlas");
+    return false;
+  }
+  std::string want = fs::path(key).filename().string() + ".png";
+  if (want != atlas.attribute("imagePath").as_string()) fail(key + ".xml", "imagePath is not " + want);
+  for (auto st : atlas.children("SubTexture")) {
+    Frame f{st.attribute("name").as_string(), st.attribute("x").as_int(-1), st.attribute("y").as_int(-1),
+            st.attribute("width").as_int(0), st.attribute("height").as_int(0)};
+    if (st.attribute("rotated").as_bool()) fail(key + ".xml", "rotated frame " + f.name);
+    if (st.attribute("frameX").as_int() > 0 || st.attribute("frameY").as_int() > 0)
+      fail(key + ".xml", "frame " + f.name + " has a positive frameX/frameY");
+    frames.push_back(f);
+  }
+  return true;
+}
+
+void checkSparrow(const std::string& key, const json& spec) {
+  std::vector<Frame> frames;
+  Image img;
+  if (!loadSparrow(key, frames, img)) return;
+  checkFrames(key, frames, img, spec);
+}
+
+void checkPacker(const std::string& key, const json& spec) {
+  Image img;
+  if (!loadPng(key + ".png", img)) return;
+  std::string txt;
+  if (!readFile(gRoot / (key + ".txt"), txt)) return fail(key + ".txt", "missing");
+  plainText(key + ".txt", txt);
+  std::vector<Frame> frames;
+  for (auto& line : splitLines(txt)) {
+    size_t eq = line.find(" = ");
+    Frame f{};
+    if (eq == std::string::npos || std::sscanf(line.c_str() + eq + 3, "%d %d %d %d", &f.x, &f.y, &f.w, &f.h) != 4)
+      return fail(key + ".txt", "bad line: " + line);
+    f.name = line.substr(0, eq);
+    frames.push_back(f);
+  }
+  if (spec.contains("names")) {
+    auto want = expand(spec["names"].get<std::string>());
+    std::vector<std::string> have;
+    for (auto& f : frames) have.push_back(f.name);
+    if (have != want) fail(key + ".txt", "frame names differ from " + spec["names"].get<std::string>());
+  }
+  checkFrames(key, frames, img, spec);
+}
+
+void checkTexturePacker(const std::string& key, const json& spec) {
+  Image img;
+  if (!loadPng(key + ".png", img)) return;
+  std::string text;
+  if (!readFile(gRoot / (key + ".json"), text)) return fail(key + ".json", "missing");
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.contains("frames") || !j["frames"].is_object() || !j.contains("meta"))
+    return fail(key + ".json", "is not a texture-packer hash");
+  std::vector<Frame> frames;
+  for (auto& [name, f] : j["frames"].items()) {
+    if (!f.contains("frame") || f.value("rotated", false)) return fail(key + ".json", "bad frame " + name);
+    frames.push_back({name, f["frame"]["x"], f["frame"]["y"], f["frame"]["w"], f["frame"]["h"]});
+  }
+  if (j["meta"].value("image", "") != fs::path(key).filename().string() + ".png") fail(key + ".json", "meta.image is wrong");
+  checkFrames(key, frames, img, spec);
+}
+
+// ---- sound -------------------------------------------------------------------------------------
+
+struct Sound {
+  int channels = 0;
+  long rate = 0;
+  long long frames = 0;
+  std::vector<float> mono;  // decoded, channels averaged
+};
+
+bool decodeOgg(const std::string& path, Sound& snd) {
+  FILE* f = std::fopen((gRoot / path).string().c_str(), "rb");
+  if (!f) {
+    fail(path, "missing");
+    return false;
+  }
+  OggVorbis_File vf;
+  if (ov_open_callbacks(f, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
+    std::fclose(f);
+    fail(path, "is not OGG Vorbis");
+    return false;
+  }
+  vorbis_info* vi = ov_info(&vf, -1);
+  snd.channels = vi->channels;
+  snd.rate = vi->rate;
+  snd.frames = ov_pcm_total(&vf, -1);
+  float** pcm;
+  int section = 0;
+  long got;
+  while ((got = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+    for (long i = 0; i < got; ++i) {
+      float v = 0;
+      for (int c = 0; c < snd.channels; ++c) v += pcm[c][i];
+      snd.mono.push_back(v / snd.channels);
+    }
+  ov_clear(&vf);
+  if (got < 0) {
+    fail(path, "fails to decode");
+    return false;
+  }
+  if (static_cast<long long>(snd.mono.size()) != snd.frames) fail(path, "decodes to a different length than it states");
+  return true;
+}
+
+void checkOgg(const std::string& path, const json& spec) {
+  Sound s;
+  if (!decodeOgg(path, s)) return;
+  if (s.rate != 44100) fail(path, "is not 44.1 kHz");
+  if (spec.contains("channels") && s.channels != spec["channels"].get<int>()) fail(path, "wrong channel count");
+  float peak = 0;
+  for (float v : s.mono) peak = std::max(peak, std::fabs(v));
+  if (peak < 0.01f) fail(path, "is silent");
+  double seconds = double(s.frames) / s.rate;
+  if (spec.contains("seconds")) {
+    double want = spec["seconds"];
+    if (seconds < want * 0.65 || seconds > want * 1.35) fail(path, "lasts " + std::to_string(seconds) + " s");
+  }
+  if (spec.contains("bpm")) {
+    double bar = 4 * 60.0 / spec["bpm"].get<double>() * 44100;
+    long long bars = std::llround(s.frames / bar);
+    if (bars < spec.value("minBars", 1) || std::fabs(s.frames - bars * bar) > 2.0)
+      fail(path, "is not a whole number of bars (at least " + std::to_string(spec.value("minBars", 1)) + ") at " +
+                     std::to_string(spec["bpm"].get<double>()) + " BPM: " + std::to_string(s.frames) + " samples");
+  }
+}
+
+// ---- data files --------------------------------------------------------------------------------
+
+bool isNum(const json& j) { return j.is_number(); }
+bool isPair(const json& j) { return j.is_array() && j.size() == 2 && isNum(j[0]) && isNum(j[1]); }
+bool isRgb(const json& j) {
+  return j.is_array() && j.size() == 3 &&
+         std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number_integer() && v >= 0 && v <= 255; });
+}
+
+bool loadJson(const std::string& path, json& j) {
+  std::string s;
+  if (!readFile(gRoot / path, s)) {
+    fail(path, "missing");
+    return false;
+  }
+  if (!plainText(path, s)) return false;
+  j = json::parse(s, nullptr, false);
+  if (j.is_discarded()) {
+    fail(path, "is not valid JSON");
+    return false;
+  }
+  for (auto& line : splitLines(s))
+    if (!line.empty() && line[0] == ' ') {
+      fail(path, "is indented with spaces (the editors write tabs)");
+      break;
+    }
+  return true;
+}
+
+// Checks keys and types: a list of (key, test, description).
+using Test = bool (*)(const json&);
+bool need(const std::string& path, const json& j, const std::vector<std::tuple<const char*, Test, const char*>>& keys) {
+  bool ok = true;
+  if (!j.is_object()) {
+    fail(path, "is not an object");
+    return false;
+  }
+  for (auto& [k, test, what] : keys)
+    if (!j.contains(k) || !test(j[k])) {
+      fail(path, std::string("key \"") + k + "\" missing or not " + what);
+      ok = false;
+    }
+  return ok;
+}
+bool tStr(const json& j) { return j.is_string(); }
+bool tBool(const json& j) { return j.is_boolean(); }
+bool tNum(const json& j) { return j.is_number(); }
+bool tInt(const json& j) { return j.is_number_integer(); }
+bool tPair(const json& j) { return isPair(j); }
+bool tRgb(const json& j) { return isRgb(j); }
+bool tArr(const json& j) { return j.is_array(); }
+bool tIntList(const json& j) {
+  return j.is_array() && std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number_integer(); });
+}
+
+void sheetHas(const std::string& owner, const std::string& key, const std::vector<std::string>& prefixes,
+              const std::map<std::string, std::vector<int>>& indices = {}) {
+  std::vector<Frame> frames;
+  Image img;
+  if (!loadSparrow(key, frames, img)) return;
+  for (auto& p : prefixes)
+    if (collect(frames, p).empty()) fail(owner, "prefix \"" + p + "\" has no frames in " + key);
+  for (auto& [prefix, list] : indices) {
+    std::set<int> have;
+    for (auto* f : collect(frames, prefix)) have.insert(numberAfter(f->name, prefix.size()));
+    for (int i : list)
+      if (!have.count(i)) fail(owner, "prefix \"" + prefix + "\" has no frame " + std::to_string(i));
+  }
+}
+
+void checkCharacter(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j,
+            {{"animations", tArr, "a list"}, {"image", tStr, "a string"}, {"scale", tNum, "a number"},
+             {"sing_duration", tNum, "a number"}, {"healthicon", tStr, "a string"}, {"position", tPair, "two numbers"},
+             {"camera_position", tPair, "two numbers"}, {"flip_x", tBool, "a boolean"}, {"no_antialiasing", tBool, "a boolean"},
+             {"healthbar_colors", tRgb, "three integers 0-255"}}))
+    return;
+  if (j["image"] != spec["image"]) fail(path, "image is not " + spec["image"].get<std::string>());
+  if (j["healthicon"] != spec["healthicon"]) fail(path, "healthicon is not " + spec["healthicon"].get<std::string>());
+  if (spec.contains("singDuration") && std::fabs(j["sing_duration"].get<double>() - spec["singDuration"].get<double>()) > 1e-9)
+    fail(path, "sing_duration is not " + std::to_string(spec["singDuration"].get<double>()));
+  std::map<std::string, json> anims;
+  for (auto& a : j["animations"]) {
+    if (!need(path, a,
+              {{"anim", tStr, "a string"}, {"name", tStr, "a string"}, {"fps", tInt, "an integer"}, {"loop", tBool, "a boolean"},
+               {"indices", tIntList, "a list of integers"}, {"offsets", tPair, "two numbers"}}))
+      continue;
+    anims[a["anim"]] = a;
+  }
+  std::vector<std::string> prefixes;
+  std::map<std::string, std::vector<int>> indices;
+  for (auto& [anim, prefix] : spec["anims"].items()) {
+    if (!anims.count(anim)) {
+      fail(path, "no animation " + anim);
+      continue;
+    }
+    if (anims[anim]["name"] != prefix) fail(path, anim + " does not use the prefix " + prefix.get<std::string>());
+    prefixes.push_back(prefix);
+  }
+  if (spec.value("onlyAnims", false) && anims.size() != spec["anims"].size()) fail(path, "has extra animations");
+  if (spec.contains("indices"))
+    for (auto& [anim, range] : spec["indices"].items()) {
+      std::vector<int> want;
+      for (int i = range[0]; i <= range[1].get<int>(); ++i) want.push_back(i);
+      if (anims.count(anim) && anims[anim]["indices"].get<std::vector<int>>() != want) fail(path, anim + " indices differ");
+      indices[spec["anims"][anim]] = want;
+    }
+  if (spec.contains("looped"))
+    for (auto& a : spec["looped"])
+      if (anims.count(a) && !anims[a]["loop"].get<bool>()) fail(path, a.get<std::string>() + " does not loop");
+  if (spec.value("missAnimations", false))
+    for (auto* m : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"})
+      if (!anims.count(m) || !isPair(anims[m]["offsets"])) fail(path, std::string(m) + " has no offsets");
+  sheetHas(path, "assets/images/" + j["image"].get<std::string>(), prefixes, indices);
+}
+
+void checkIcon(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j, {{"image", tStr, "a string"}, {"position", tPair, "two numbers"}, {"flip_x", tBool, "a boolean"},
+                      {"animations", tArr, "a list"}}))
+    return;
+  std::string name = spec["name"];
+  if (j["image"] != "icons/" + name) fail(path, "image is not icons/" + name);
+  std::set<std::string> have;
+  std::vector<std::string> prefixes;
+  for (auto& a : j["animations"]) {
+    if (!need(path, a, {{"anim", tStr, "a string"}, {"name", tStr, "a string"}, {"fps", tInt, "an integer"},
+                        {"indices", tIntList, "a list of integers"}, {"offsets", tPair, "two numbers"}}))
+      continue;
+    have.insert(a["anim"]);
+    if (a["name"] != name + " " + a["anim"].get<std::string>()) fail(path, "prefix of " + a["anim"].get<std::string>());
+    prefixes.push_back(a["name"]);
+  }
+  for (auto* a : {"idle", "lose", "win"})
+    if (!have.count(a)) fail(path, std::string("no animation ") + a);
+  sheetHas(path, "assets/images/" + j["image"].get<std::string>(), prefixes);
+}
+
+void checkStage(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j,
+            {{"directory", tStr, "a string"}, {"defaultZoom", tNum, "a number"}, {"isPixelStage", tBool, "a boolean"},
+             {"boyfriend", tPair, "two numbers"}, {"girlfriend", tPair, "two numbers"}, {"opponent", tPair, "two numbers"},
+             {"hide_girlfriend", tBool, "a boolean"}, {"camera_boyfriend", tPair, "two numbers"},
+             {"camera_opponent", tPair, "two numbers"}, {"camera_girlfriend", tPair, "two numbers"},
+             {"camera_speed", tNum, "a number"}}))
+    return;
+  if (j["directory"] != spec["directory"]) fail(path, "directory is not \"" + spec["directory"].get<std::string>() + "\"");
+}
+
+std::string songFolder(std::string name) {
+  for (auto& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+void checkWeek(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j,
+            {{"songs", tArr, "a list"}, {"weekCharacters", tArr, "a list"}, {"weekBackground", tStr, "a string"},
+             {"weekBefore", tStr, "a string"}, {"storyName", tStr, "a string"}, {"weekName", tStr, "a string"},
+             {"freeplayColor", tRgb, "three integers"}, {"startUnlocked", tBool, "a boolean"},
+             {"hideStoryMode", tBool, "a boolean"}, {"hideFreeplay", tBool, "a boolean"}, {"difficulties", tStr, "a string"}}))
+    return;
+  if (j["weekCharacters"] != json::array({"dad", "bf", "gf"})) fail(path, "weekCharacters is not [dad, bf, gf]");
+  if (j["weekBackground"] != "stage") fail(path, "weekBackground is not stage");
+  if (j["weekBefore"] != spec["weekBefore"]) fail(path, "weekBefore is wrong");
+  if (j["startUnlocked"] != spec["startUnlocked"]) fail(path, "startUnlocked is wrong");
+  if (j["hideStoryMode"] != false || j["hideFreeplay"] != false) fail(path, "a week is hidden");
+  std::vector<std::string> names;
+  for (auto& row : j["songs"]) {
+    if (!row.is_array() || row.size() != 3 || !row[0].is_string() || !row[1].is_string() || !isRgb(row[2])) {
+      fail(path, "song row is not [name, icon, [r, g, b]]");
+      continue;
+    }
+    names.push_back(row[0]);
+    std::string f = songFolder(row[0]);
+    for (auto* suffix : {"", "-hard"})
+      if (!fs::exists(gRoot / ("assets/data/" + f + "/" + f + suffix + ".json")))
+        fail(path, "song " + row[0].get<std::string>() + " has no chart " + f + suffix + ".json");
+  }
+  if (names != spec["songs"].get<std::vector<std::string>>()) fail(path, "songs differ");
+}
+
+// Song clock: step index of a time from the chart's own tempo changes.
+struct ChartClock {
+  struct Seg {
+    double step, ms, bpm;
+  };
+  std::vector<Seg> segs;
+  double stepOf(double ms) const {
+    const Seg* g = &segs[0];
+    for (auto& s : segs)
+      if (s.ms <= ms + 1e-6) g = &s;
+    return g->step + (ms - g->ms) / (60000.0 / g->bpm / 4);
+  }
+  double stepLen(double ms) const {
+    const Seg* g = &segs[0];
+    for (auto& s : segs)
+      if (s.ms <= ms + 1e-6) g = &s;
+    return 60000.0 / g->bpm / 4;
+  }
+};
+
+// The voice track must start a sound at every sung note that follows silence, and sound through
+// every hold.
+void checkVoiceOnsets(const std::string& path, const content::SongDef& song, const Sound& voice) {
+  content::TempoMap tm(song);
+  auto rms = [&](double from, double to) {
+    long a = std::max(0L, static_cast<long>(from * 44100)), b = std::min<long>(voice.mono.size(), static_cast<long>(to * 44100));
+    double s = 0;
+    for (long i = a; i < b; ++i) s += double(voice.mono[i]) * voice.mono[i];
+    return b > a ? std::sqrt(s / (b - a)) : 0.0;
+  };
+  int checked = 0, sung = 0;
+  for (size_t i = 0; i < song.notes.size(); ++i) {
+    const auto& n = song.notes[i];
+    if (n.type == "Hurt Note") continue;
+    ++sung;
+    double t = tm.stepMs(n.step) / 1000.0;
+    bool quietBefore = true;
+    for (size_t k = 0; k < song.notes.size(); ++k) {
+      if (k == i || song.notes[k].type == "Hurt Note") continue;
+      auto span = content::sungSpan(song, k);
+      if (span.first < t && span.second + 0.06 > t - 0.04) quietBefore = false;
+    }
+    if (quietBefore) {
+      ++checked;
+      double before = rms(t - 0.035, t - 0.005), after = rms(t + 0.004, t + 0.034);
+      if (after < 4 * before + 0.01)
+        fail(path, "no sound starts at note " + std::to_string(tm.stepMs(n.step)) + " ms (" + std::to_string(before) + " → " +
+                       std::to_string(after) + ")");
+    }
+    if (n.holdSteps > 0) {
+      auto span = content::sungSpan(song, i);
+      double mid = (span.first + span.second) / 2;
+      if (rms(mid - 0.01, mid + 0.01) < 0.01) fail(path, "silent in the hold at " + std::to_string(t * 1000) + " ms");
+    }
+  }
+  std::printf("%s: sound starts at %d of %d sung notes checked (the others follow another sound)\n", path.c_str(),
+              checked, sung);
+  if (checked * 4 < sung) fail(path, "too few notes follow silence to check the onsets");
+}
+
+void checkChart(const std::string& path, const json& spec) {
+  json root;
+  if (!loadJson(path, root)) return;
+  if (!root.contains("song") || !root["song"].is_object()) return fail(path, "no \"song\" record");
+  const json& c = root["song"];
+  if (!need(path, c,
+            {{"song", tStr, "a string"}, {"notes", tArr, "a list"}, {"events", tArr, "a list"}, {"bpm", tNum, "a number"},
+             {"needsVoices", tBool, "a boolean"}, {"speed", tNum, "a number"}, {"player1", tStr, "a string"},
+             {"player2", tStr, "a string"}, {"gfVersion", tStr, "a string"}, {"stage", tStr, "a string"},
+             {"arrowSkin", tStr, "a string"}, {"splashSkin", tStr, "a string"}}))
+    return;
+  if (c["song"] != spec["song"]) fail(path, "song name is not " + spec["song"].get<std::string>());
+  if (c["bpm"].get<double>() != spec["bpm"].get<double>()) fail(path, "bpm is wrong");
+  if (c["stage"] != spec["stage"]) fail(path, "stage is wrong");
+  if (c["gfVersion"] != spec["gf"]) fail(path, "gfVersion is wrong");
+  if (c["needsVoices"] != spec["voices"]) fail(path, "needsVoices is wrong");
+  if (c["player1"] != "bf" || c["player2"] != "dad") fail(path, "players are not bf and dad");
+  if (c["arrowSkin"] != "" || c["splashSkin"] != "noteSplashes") fail(path, "skins are wrong");
+
+  // Tempo map from the chart itself.
+  ChartClock clock;
+  double bpm = c["bpm"], ms = 0, step = 0;
+  clock.segs.push_back({0, 0, bpm});
+  std::vector<std::pair<double, double>> sectionSpan;  // (start ms, end ms)
+  int changes = 0;
+  for (auto& sec : c["notes"]) {
+    if (!need(path, sec,
+              {{"sectionNotes", tArr, "a list"}, {"sectionBeats", tNum, "a number"}, {"mustHitSection", tBool, "a boolean"},
+               {"gfSection", tBool, "a boolean"}, {"altAnim", tBool, "a boolean"}, {"changeBPM", tBool, "a boolean"},
+               {"bpm", tNum, "a number"}}))
+      return;
+    if (sec["changeBPM"].get<bool>() && sec["bpm"].get<double>() != bpm) {
+      bpm = sec["bpm"];
+      clock.segs.push_back({step, ms, bpm});
+      ++changes;
+    }
+    double steps = std::floor(sec["sectionBeats"].get<double>() * 4 + 0.5);
+    double len = steps * 60000.0 / bpm / 4;
+    sectionSpan.push_back({ms, ms + len});
+    ms += len;
+    step += steps;
+  }
+  double songEndMs = ms;
+  if (spec.value("changeBPM", false) && changes == 0) fail(path, "has no tempo change");
+
+  int notes = 0, holds = 0;
+  bool player = false, opponent = false;
+  std::set<std::string> types;
+  std::vector<std::tuple<double, int, double, std::string>> rows;
+  for (size_t s = 0; s < c["notes"].size(); ++s) {
+    const json& sec = c["notes"][s];
+    for (auto& r : sec["sectionNotes"]) {
+      if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number_integer() || !r[2].is_number() ||
+          !r[3].is_string()) {
+        fail(path, "note row is not [ms, lane, hold, type]: " + r.dump());
+        continue;
+      }
+      double t = r[0], hold = r[2];
+      int lane = r[1];
+      if (lane < 0 || lane > 7) fail(path, "lane out of 0-7: " + r.dump());
+      double st = clock.stepOf(t);
+      if (std::fabs(st - std::round(st)) > 1e-3) fail(path, "note off the step grid: " + r.dump());
+      if (t < sectionSpan[s].first - 1e-3 || t >= sectionSpan[s].second - 1e-3) fail(path, "note outside its section: " + r.dump());
+      if (hold < 0) fail(path, "negative hold: " + r.dump());
+      if (hold > 0) {
+        ++holds;
+        double hs = hold / clock.stepLen(t);
+        if (std::fabs(hs - std::round(hs)) > 1e-3) fail(path, "hold is not a whole number of steps: " + r.dump());
+      }
+      bool isPlayer = (lane < 4) == sec["mustHitSection"].get<bool>();
+      (isPlayer ? player : opponent) = true;
+      if (!r[3].get<std::string>().empty()) types.insert(r[3]);
+      rows.push_back({t, lane, hold, r[3]});
+      ++notes;
+    }
+  }
+  if (notes == 0) fail(path, "has no notes");
+  if (spec.value("holds", false) && holds == 0) fail(path, "has no holds");
+  if (spec.value("bothSides", false) && !(player && opponent)) fail(path, "does not give notes to both sides");
+  if (spec.contains("types"))
+    for (auto& t : spec["types"])
+      if (!types.count(t)) fail(path, "has no note of type " + t.get<std::string>());
+  for (auto& e : c["events"])
+    if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_array()) fail(path, "event row is malformed");
+    else if (std::fabs(clock.stepOf(e[0]) - std::round(clock.stepOf(e[0]))) > 1e-3) fail(path, "event off the step grid");
+
+  // The generator's own note list gives the same rows.
+  std::string folder = songFolder(c["song"]);
+  const content::SongDef* song = content::findSong(folder);
+  bool hard = path.size() > 10 && path.compare(path.size() - 10, 10, "-hard.json") == 0;
+  if (!song) fail(path, "the generator has no song " + folder);
+  else {
+    content::TempoMap tm(*song);
+    std::vector<std::tuple<double, int, double, std::string>> want;
+    for (auto& n : song->notes) {
+      if (!hard && !n.inNormal) continue;
+      double hold = n.holdSteps ? content::roundMs(tm.stepLengthAt(n.step) * n.holdSteps) : 0.0;
+      want.push_back({content::roundMs(tm.stepMs(n.step)), content::chartLane(*song, n), hold, n.type});
+    }
+    if (want != rows) fail(path, "notes differ from the generator's note list");
+  }
+
+  // The difficulty of a pair: the hard chart has about twice the notes.
+  if (spec.contains("hardOf")) {
+    json normal;
+    if (loadJson(spec["hardOf"], normal)) {
+      int n = 0;
+      for (auto& sec : normal["song"]["notes"]) n += static_cast<int>(sec["sectionNotes"].size());
+      if (notes < n * 1.6 || notes > n * 2.4)
+        fail(path, std::to_string(notes) + " notes against " + std::to_string(n) + " in the normal chart");
+    }
+  }
+
+  // Audio of the song.
+  std::string audio = "assets/songs/" + folder + "/";
+  Sound inst;
+  double lastMs = 0;
+  for (auto& r : rows) lastMs = std::max(lastMs, std::get<0>(r) + std::get<2>(r));
+  if (decodeOgg(audio + "Inst.ogg", inst)) {
+    double secs = double(inst.frames) / inst.rate;
+    if (inst.channels != 2) fail(audio + "Inst.ogg", "is not stereo");
+    if (secs < 30 || secs > 60) fail(audio + "Inst.ogg", "lasts " + std::to_string(secs) + " s (wants 30-60)");
+    if (secs * 1000 < lastMs || secs * 1000 < songEndMs - 1) fail(audio + "Inst.ogg", "ends before the chart");
+  }
+  bool voices = c["needsVoices"];
+  if (!voices && fs::exists(gRoot / (audio + "Voices.ogg"))) fail(audio + "Voices.ogg", "exists for a song without voices");
+  if (voices && !hard) {
+    Sound v;
+    if (decodeOgg(audio + "Voices.ogg", v) && song) {
+      if (std::llabs(v.frames - inst.frames) > 1) fail(audio + "Voices.ogg", "length differs from Inst.ogg");
+      checkVoiceOnsets(audio + "Voices.ogg", *song, v);
+    }
+  }
+}
+
+void checkEvents(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!j.contains("song") || !j["song"].contains("events") || !j["song"]["events"].is_array())
+    return fail(path, "is not {\"song\": {\"events\": [...]}}");
+  std::set<std::string> names;
+  for (auto& row : j["song"]["events"]) {
+    if (!row.is_array() || row.size() != 2 || !row[0].is_number() || !row[1].is_array()) {
+      fail(path, "bad event row " + row.dump());
+      continue;
+    }
+    for (auto& e : row[1])
+      if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_string() || !e[2].is_string())
+        fail(path, "bad event " + e.dump());
+      else names.insert(e[0]);
+  }
+  for (auto& n : spec["names"])
+    if (!names.count(n)) fail(path, "has no event " + n.get<std::string>());
+}
+
+void checkMenuCharacter(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j, {{"image", tStr, "a string"}, {"scale", tNum, "a number"}, {"position", tPair, "two numbers"},
+                      {"idle_anim", tStr, "a string"}, {"confirm_anim", tStr, "a string"}}))
+    return;
+  if (j["image"] != spec["image"] || j["idle_anim"] != spec["idle"] || j["confirm_anim"] != spec["confirm"])
+    fail(path, "image or prefixes differ");
+  sheetHas(path, "assets/images/menucharacters/" + j["image"].get<std::string>(), {j["idle_anim"], j["confirm_anim"]});
+}
+
+void checkPortrait(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j, {{"image", tStr, "a string"}, {"dialogue_pos", tStr, "a string"}, {"scale", tNum, "a number"},
+                      {"position", tPair, "two numbers"}, {"animations", tArr, "a list"}}))
+    return;
+  if (j["image"] != spec["image"] || j["dialogue_pos"] != spec["pos"]) fail(path, "image or position differ");
+  std::vector<std::string> prefixes;
+  for (auto& a : j["animations"])
+    if (need(path, a, {{"anim", tStr, "a string"}, {"loop_name", tStr, "a string"}, {"loop_offsets", tPair, "two numbers"},
+                       {"idle_name", tStr, "a string"}, {"idle_offsets", tPair, "two numbers"}})) {
+      prefixes.push_back(a["loop_name"]);
+      prefixes.push_back(a["idle_name"]);
+      if (a["loop_name"] != spec["loop"] || a["idle_name"] != spec["idleName"]) fail(path, "prefixes differ");
+    }
+  if (prefixes.empty()) fail(path, "has no animations");
+  sheetHas(path, "assets/images/dialogue/" + j["image"].get<std::string>(), prefixes);
+}
+
+void checkDialogue(const std::string& path, const json& spec) {
+  json j;
+  if (!loadJson(path, j)) return;
+  if (!need(path, j, {{"dialogue", tArr, "a list"}})) return;
+  if (j["dialogue"].size() < spec.value("minLines", size_t{1})) fail(path, "too few lines");
+  for (auto& l : j["dialogue"]) {
+    if (!need(path, l, {{"portrait", tStr, "a string"}, {"expression", tStr, "a string"}, {"text", tStr, "a string"},
+                        {"boxState", tStr, "a string"}, {"speed", tNum, "a number"}}))
+      continue;
+    if (!fs::exists(gRoot / ("assets/images/dialogue/" + l["portrait"].get<std::string>() + ".json")))
+      fail(path, "portrait " + l["portrait"].get<std::string>() + " has no file");
+  }
+}
+
+void checkPack(const std::string& path, const json&) {
+  json j;
+  if (!loadJson(path, j)) return;
+  need(path, j, {{"name", tStr, "a string"}, {"description", tStr, "a string"}, {"color", tRgb, "three integers"},
+                 {"restart", tBool, "a boolean"}});
+}
+
+void checkFont(const std::string& path) {
+  FT_Library lib;
+  FT_Init_FreeType(&lib);
+  FT_Face face;
+  if (!fs::exists(gRoot / path)) fail(path, "missing");
+  else if (FT_New_Face(lib, (gRoot / path).string().c_str(), 0, &face)) fail(path, "FreeType cannot open it");
+  else {
+    if (FT_Get_Char_Index(face, 'A') == 0) fail(path, "has no letter A");
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(lib);
+}
+
+void checkMp4(const std::string& path) {
+  std::string s;
+  if (!readFile(gRoot / path, s)) return fail(path, "missing");
+  if (s.size() < 12 || s.compare(4, 4, "ftyp") != 0) fail(path, "is not an MP4 file");
+}
+
+void checkOne(const std::string& path, const json& spec) {
+  std::string kind = spec["kind"];
+  ++gChecked;
+  if (kind == "png") checkPng(path, spec);
+  else if (kind == "grid") checkGrid(path, spec);
+  else if (kind == "sparrow") checkSparrow(path, spec);
+  else if (kind == "packer") checkPacker(path, spec);
+  else if (kind == "texturepacker") checkTexturePacker(path, spec);
+  else if (kind == "ogg") checkOgg(path, spec);
+  else if (kind == "font") checkFont(path);
+  else if (kind == "text") checkText(path, spec);
+  else if (kind == "json") {
+    json j;
+    loadJson(path, j);
+  } else if (kind == "character") checkCharacter(path, spec);
+  else if (kind == "icon") checkIcon(path, spec);
+  else if (kind == "stage") checkStage(path, spec);
+  else if (kind == "week") checkWeek(path, spec);
+  else if (kind == "chart") checkChart(path, spec);
+  else if (kind == "events") checkEvents(path, spec);
+  else if (kind == "menucharacter") checkMenuCharacter(path, spec);
+  else if (kind == "portrait") checkPortrait(path, spec);
+  else if (kind == "dialogue") checkDialogue(path, spec);
+  else if (kind == "pack") checkPack(path, spec);
+  else if (kind == "mp4") checkMp4(path);
+  else fail(path, "unknown kind " + kind);
+}
+
+// ---- self test ---------------------------------------------------------------------------------
+
+// Each case writes a few small files and names the spec to check them with; the check must find a
+// fault exactly where the case says there is one.
+struct Case {
+  const char* name;
+  bool faulty;
+  std::function<json(const fs::path&)> make;  // writes the files, returns the spec
+};
+
+void writeText(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+void writePng(const fs::path& p, int w, int h) {
+  content::Canvas c(w, h);
+  c.clear(content::hex(0x3a86ff));
+  auto bytes = content::encodePng(c);
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string subTextures(const std::vector<std::string>& names, int size) {
+  std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"s.png\">\n";
+  for (auto& n : names)
+    x += "\t<SubTexture name=\"" + n + "\" x=\"0\" y=\"0\" width=\"" + std::to_string(size) + "\" height=\"" +
+         std::to_string(size) + "\" frameX=\"0\" frameY=\"0\" frameWidth=\"" + std::to_string(size) +
+         "\" frameHeight=\"" + std::to_string(size) + "\"/>\n";
+  return x + "</TextureAtlas>\n";
+}
+
+void writeLoop(const fs::path& p, size_t frames) {
+  content::Pcm pcm(2, frames);
+  for (size_t i = 0; i < frames; ++i) pcm.data[i * 2] = pcm.data[i * 2 + 1] = 0.3f * std::sin(i * 0.05f);
+  auto bytes = content::encodeOgg(pcm, 0.1f, 7);
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int selfTest() {
+  gSelfTest = true;
+  fs::path dir = fs::temp_directory_path() / ("content-check-selftest-" + std::to_string(::getpid()));
+  const size_t bar120 = 88200;  // one bar at 120 BPM
+  std::vector<Case> cases = {
+      {"png of the stated size", false, [](const fs::path& d) { writePng(d / "a.png", 40, 30); return json{{"path", "a.png"}, {"kind", "png"}, {"size", {40, 30}}}; }},
+      {"png of another size", true, [](const fs::path& d) { writePng(d / "a.png", 41, 30); return json{{"path", "a.png"}, {"kind", "png"}, {"size", {40, 30}}}; }},
+      {"missing file", true, [](const fs::path&) { return json{{"path", "none.png"}, {"kind", "png"}}; }},
+      {"sheet with every prefix", false, [](const fs::path& d) {
+         writePng(d / "s.png", 20, 20);
+         writeText(d / "s.xml", subTextures({"idle0000", "idle0001", "hey0000"}, 20));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"prefixes", {{"idle", 2}, {"hey", 1}}}};
+       }},
+      {"prefix with too few frames", true, [](const fs::path& d) {
+         writePng(d / "s.png", 20, 20);
+         writeText(d / "s.xml", subTextures({"idle0000", "hey0000"}, 20));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"prefixes", {{"idle", 2}}}};
+       }},
+      {"shorter prefix showing the longer one's frame first", true, [](const fs::path& d) {
+         writePng(d / "s.png", 20, 20);
+         writeText(d / "s.xml", subTextures({"arrow L press0000", "arrow L0000"}, 20));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"prefixes", {{"arrow L", 1}, {"arrow L press", 1}}}};
+       }},
+      {"frame outside the picture", true, [](const fs::path& d) {
+         writePng(d / "s.png", 10, 10);
+         writeText(d / "s.xml", subTextures({"idle0000"}, 20));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"prefixes", {{"idle", 1}}}};
+       }},
+      {"packer list", false, [](const fs::path& d) {
+         writePng(d / "t.png", 20, 20);
+         writeText(d / "t.txt", "t0 = 0 0 10 10\nt1 = 10 0 10 10\n");
+         return json{{"path", "t"}, {"kind", "packer"}, {"names", "t{0..1}"}, {"exact", {{"t", 2}}}};
+       }},
+      {"packer line without numbers", true, [](const fs::path& d) {
+         writePng(d / "t.png", 20, 20);
+         writeText(d / "t.txt", "t0 = 0 0 10\n");
+         return json{{"path", "t"}, {"kind", "packer"}};
+       }},
+      {"loop of whole bars", false, [=](const fs::path& d) {
+         writeLoop(d / "l.ogg", bar120 * 2);
+         return json{{"path", "l.ogg"}, {"kind", "ogg"}, {"bpm", 120}, {"minBars", 2}};
+       }},
+      {"loop a little too long", true, [=](const fs::path& d) {
+         writeLoop(d / "l.ogg", bar120 * 2 + 300);
+         return json{{"path", "l.ogg"}, {"kind", "ogg"}, {"bpm", 120}, {"minBars", 2}};
+       }},
+      {"loop with too few bars", true, [=](const fs::path& d) {
+         writeLoop(d / "l.ogg", bar120);
+         return json{{"path", "l.ogg"}, {"kind", "ogg"}, {"bpm", 120}, {"minBars", 2}};
+       }},
+      {"text with CR line ends", true, [](const fs::path& d) {
+         writeText(d / "x.txt", "a\r\nb\r\n");
+         return json{{"path", "x.txt"}, {"kind", "text"}};
+       }},
+      {"text with the listed lines", false, [](const fs::path& d) {
+         writeText(d / "x.txt", "week1\nweek2\n");
+         return json{{"path", "x.txt"}, {"kind", "text"}, {"lines", {"week1", "week2"}}};
+       }},
+      {"JSON indented with spaces", true, [](const fs::path& d) {
+         writeText(d / "j.json", "{\n  \"a\": 1\n}");
+         return json{{"path", "j.json"}, {"kind", "json"}};
+       }},
+      {"character whose miss animation has no offsets", true, [](const fs::path& d) {
+         writePng(d / "assets/images/c.png", 20, 20);
+         std::string xml = subTextures({"idle0000", "miss0000"}, 20);
+         xml.replace(xml.find("s.png"), 5, "c.png");
+         writeText(d / "assets/images/c.xml", xml);
+         writeText(d / "c.json",
+                   "{\n\t\"animations\": [{\"anim\": \"idle\", \"name\": \"idle\", \"fps\": 24, \"loop\": false, "
+                   "\"indices\": [], \"offsets\": [0, 0]}, {\"anim\": \"singLEFTmiss\", \"name\": \"miss\", \"fps\": 24, "
+                   "\"loop\": false, \"indices\": [], \"offsets\": []}],\n\t\"image\": \"c\", \"scale\": 1, "
+                   "\"sing_duration\": 4,\n\t\"healthicon\": \"bf\", \"position\": [0, 0], \"camera_position\": [0, 0],\n\t"
+                   "\"flip_x\": false, \"no_antialiasing\": false, \"healthbar_colors\": [1, 2, 3]\n}");
+         return json{{"path", "c.json"}, {"kind", "character"}, {"image", "c"}, {"healthicon", "bf"}, {"missAnimations", true},
+                     {"anims", {{"idle", "idle"}}}};
+       }},
+  };
+  int wrong = 0;
+  for (auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    gRoot = dir;
+    json spec = c.make(dir);
+    int before = gProblems;
+    checkOne(spec["path"].get<std::string>(), spec);
+    bool found = gProblems > before;
+    gProblems = before;
+    if (found != c.faulty) {
+      std::printf("SELF-TEST WRONG: %s: %s\n", c.name, found ? "fault reported" : "fault not found");
+      ++wrong;
+    }
+  }
+  fs::remove_all(dir);
+  std::printf("content_check self test: %zu cases, %d wrong\n", cases.size(), wrong);
+  return wrong ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string required;
+  if (argc == 2 && std::string(argv[1]) == "--self-test") return selfTest();
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--root") gRoot = argv[i + 1];
+    else if (a == "--required") required = argv[i + 1];
+  }
+  if (gRoot.empty() || required.empty()) {
+    std::cerr << "usage: content_check --root DIR --required FILE\n";
+    return 2;
+  }
+  std::string text;
+  if (!readFile(required, text)) {
+    std::cerr << "cannot read " << required << "\n";
+    return 2;
+  }
+  json req = json::parse(text, nullptr, false);
+  if (req.is_discarded()) {
+    std::cerr << required << " is not valid JSON\n";
+    return 2;
+  }
+  for (auto& spec : req["files"])
+    for (auto& path : expand(spec["path"].get<std::string>())) checkOne(path, spec);
+
+  // The mods template holds only the folders the game treats as content folders.
+  std::set<std::string> allowed;
+  for (auto& f : req["modsFolders"]) allowed.insert(f);
+  if (fs::exists(gRoot / "mods"))
+    for (auto& e : fs::directory_iterator(gRoot / "mods"))
+      if (e.is_directory() && !allowed.count(e.path().filename().string()))
+        fail("mods/" + e.path().filename().string(), "would be taken for a mod");
+  if (fs::exists(gRoot / "mods/modsList.txt") || fs::exists(gRoot / "modsList.txt")) fail("modsList.txt", "is shipped");
+
+  uintmax_t total = 0;
+  for (auto* top : {"assets", "mods", "flixel"})
+    if (fs::exists(gRoot / top))
+      for (auto& e : fs::recursive_directory_iterator(gRoot / top))
+        if (e.is_regular_file()) total += e.file_size();
+  if (total > req.value("maxTotalMB", 40.0) * 1e6) fail("content", "the set is " + std::to_string(total / 1e6) + " MB");
+
+  std::printf("content_check: %d files checked, %.1f MB, %d problems\n", gChecked, total / 1e6, gProblems);
+  return gProblems ? 1 : 0;
+}

@@ -1,0 +1,297 @@
+// Options, pause, dialogue, credits, mods menu, ending and editor pictures; the kit's UI skins.
+#include "Gen.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+void options(Output& out) {
+  Canvas bg = backdrop(1024, 576, hex(0x4361ee), hex(0x7209b7));
+  gridLines(bg, hex(0xffffff, 0.08f), 64, 3);
+  out.png("assets/images/menu/other-stuff/bg.png", bg);
+  Canvas lines(1024, 576);
+  stripes(lines, hex(0xffffff, 0.14f), 56, 4, 0.9f);
+  out.png("assets/images/menu/other-stuff/menu_lines.png", lines);
+
+  Sheet s;
+  auto box = [](float fill, float squash) {  // fill 0..1: the check mark drawn so far
+    Canvas c(150, 150);
+    float k = 1.0f - 0.12f * squash;
+    c.draw(roundBox({75, 75}, 56 * k, 56 * k, 14), hex(0xffffff), kInk, 6);
+    if (fill > 0) {
+      Vec a{44, 78}, b{66, 102}, e{108, 48};
+      float t1 = std::min(1.0f, fill * 2), t2 = std::max(0.0f, fill * 2 - 1);
+      c.fill(capsule(a, a + (b - a) * t1, 9), hex(0x38b000));
+      if (t2 > 0) c.fill(capsule(b, b + (e - b) * t2, 9), hex(0x38b000));
+    }
+    return c;
+  };
+  s.add("checkbox0", box(0, 0));
+  for (int f = 0; f < 5; ++f) s.add("checkbox anim reverse", box(1.0f - f / 4.0f, f == 2 ? 1.0f : 0.4f));
+  for (int f = 0; f < 5; ++f) s.add("checkbox anim0", box(f / 4.0f, f == 2 ? 1.0f : 0.4f));
+  s.add("checkbox finish", box(1, 0));
+  s.writeSparrow(out, "images/checkboxanim");
+}
+
+void pause(Output& out) {
+  const char* rows[5] = {"Resume", "Restart", "Botplay", "Practice", "Exit"};
+  for (auto* r : rows) {
+    std::string word = r;
+    for (auto& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    out.png(std::string("assets/images/pause/buttons/") + r + ".png", plate(436, 86, hex(0x2b2d42), word, hex(0xffffff)));
+  }
+  {
+    Canvas c(120, 120);
+    c.draw(circle({60, 60}, 52), hex(0x2b2d42), kInk, 5);
+    for (int i = 0; i < 8; ++i) c.fill(roundBox(Vec{60, 60} + polar(i * kPi / 4, 34), 9, 9, 3, i * kPi / 4), hex(0xffffff));
+    c.draw(circle({60, 60}, 26), hex(0xffffff), kInk, 0);
+    c.fill(circle({60, 60}, 12), hex(0x2b2d42));
+    out.png("assets/images/pause/buttons/settings.png", c);
+  }
+  {
+    Canvas c(1280, 120);
+    c.fill(polygon({{0, 30}, {1280, 0}, {1280, 120}, {0, 120}}), hex(0x1d1b26, 0.85f));
+    c.fill(polygon({{0, 30}, {1280, 0}, {1280, 8}, {0, 38}}), hex(0xffd166));
+    out.png("assets/images/pause/la cosa esa de abajo del menu de pausa.png", c);
+  }
+  {
+    Canvas c(420, 720);
+    c.fill(polygon({{120, 0}, {420, 0}, {420, 720}, {0, 720}}), hex(0x7b4fc9, 0.85f));
+    c.fill(polygon({{120, 0}, {140, 0}, {20, 720}, {0, 720}}), hex(0xffd166));
+    out.png("assets/images/pause/cpsa.png", c);
+  }
+  {
+    Sheet s;
+    for (int f = 0; f < 8; ++f) {
+      Canvas c(240, 240);
+      Vec m{120, 120};
+      c.draw(circle(m, 110), hex(0x1d1b26), hex(0x8d99ae), 4);
+      for (int k = 0; k < 3; ++k) c.fill(ring(m, 50.0f + k * 18, 2), hex(0xffffff, 0.15f));
+      float a = f * kPi / 4;
+      c.fill(polygon({m + polar(a, 30), m + polar(a, 106), m + polar(a + 0.4f, 106), m + polar(a + 0.4f, 30)}),
+             hex(0xffffff, 0.3f));
+      c.draw(circle(m, 30), hex(0xe63946), kInk, 3);
+      c.fill(circle(m, 6), hex(0x000000));
+      s.add("cd", c);
+    }
+    s.writeTexturePacker(out, "images/pause/cd");
+  }
+  {
+    Sheet s;
+    for (int f = 0; f < 6; ++f) {
+      Pose p;
+      float t = f / 5.0f;
+      p.crouch = 14 * (1 - t);
+      p.handR = {90, 200 - 60 * (1 - t)};
+      p.mouth = f < 2 ? Mouth::Open : Mouth::Smile;
+      s.add("wawa", figurePicture(Who::Gf, p, 300, 300));
+    }
+    s.writeTexturePacker(out, "images/pause/wawa");
+  }
+}
+
+Canvas bubble(bool loud, bool middle, float open) {  // open 0..1
+  Canvas c(960, 320);
+  float k = 0.35f + 0.65f * open;
+  Vec m{480, 150};
+  Color fill = hex(0xffffff);
+  Shape body;
+  if (loud) {
+    // A spiky oval: 18 points round an ellipse.
+    std::vector<Vec> pts;
+    for (int i = 0; i < 36; ++i) {
+      float a = i * kPi / 18;
+      float rx = (i % 2 ? 380.0f : 440.0f) * k, ry = (i % 2 ? 108.0f : 140.0f) * k;
+      pts.push_back(m + Vec{std::cos(a) * rx, std::sin(a) * ry});
+    }
+    body = polygon(pts);
+  } else {
+    body = roundBox(m, 430 * k, 120 * k, 60 * k);
+  }
+  // Tail: bottom left for the side bubbles, bottom middle for the middle ones. The outlines go
+  // first and the fills after, so body and tail read as one shape.
+  float tx = middle ? 480 : 250;
+  Shape tail = polygon({{tx - 40, 150 + 100 * k}, {tx + 30, 150 + 100 * k}, {tx - 70, 306}});
+  bool withTail = open > 0.5f;
+  if (withTail) c.fill(tail.expanded(6), kInk);
+  c.fill(body.expanded(6), kInk);
+  if (withTail) c.fill(tail, fill);
+  c.fill(body, fill);
+  return c;
+}
+
+void dialogue(Output& out) {
+  Sheet s;
+  struct B {
+    const char* idle;
+    const char* open;
+    bool loud, middle;
+  };
+  const B kinds[4] = {{"speech bubble normal", "Speech Bubble Normal Open", false, false},
+                      {"AHH speech bubble", "speech bubble loud open", true, false},
+                      {"speech bubble middle", "Speech Bubble Middle Open", false, true},
+                      {"AHH Speech Bubble middle", "speech bubble Middle loud open", true, true}};
+  for (auto& b : kinds) {
+    s.add(b.idle, bubble(b.loud, b.middle, 1.0f));
+    s.add(b.idle, bubble(b.loud, b.middle, 0.985f));
+    for (int f = 0; f < 4; ++f) s.add(b.open, bubble(b.loud, b.middle, 0.25f + f * 0.25f));
+  }
+  s.writeSparrow(out, "images/speech_bubble");
+
+  auto portrait = [&](Who who, const std::string& name) {
+    Sheet p;
+    for (int f = 0; f < 4; ++f) {
+      Canvas c(460, 460);
+      Palette pal = paletteOf(who);
+      c.draw(roundBox({230, 440}, 170, 90, 60), pal.main, kInk, 5);
+      drawHead(c, who, {230, 230}, 150, Eyes::Open, f % 2 ? Mouth::Open : Mouth::O, 0.03f * (f % 2));
+      drawTag(c, "talk", 6, 6, 18);
+      p.add(name + " portrait talking", c);
+    }
+    for (int f = 0; f < 2; ++f) {
+      Canvas c(460, 460);
+      Palette pal = paletteOf(who);
+      c.draw(roundBox({230, 440}, 170, 90, 60), pal.main, kInk, 5);
+      drawHead(c, who, {230, 230 + f * 2.0f}, 150, f ? Eyes::Closed : Eyes::Open, Mouth::Smile);
+      drawTag(c, "idle", 6, 6, 18);
+      p.add(name + " portrait idle", c);
+    }
+    p.writeSparrow(out, "images/dialogue/" + name + "_portrait");
+    Json j;
+    j["image"] = name + "_portrait";
+    j["dialogue_pos"] = name == "bf" ? "right" : "left";
+    j["scale"] = 1;
+    j["position"] = iarr({0, 0});
+    Json a;
+    a["anim"] = "talk";
+    a["loop_name"] = name + " portrait talking";
+    a["loop_offsets"] = iarr({0, 0});
+    a["idle_name"] = name + " portrait idle";
+    a["idle_offsets"] = iarr({0, 0});
+    j["animations"] = Json::array({a});
+    out.json("assets/images/dialogue/" + name + ".json", j);
+  };
+  portrait(Who::Bf, "bf");
+  portrait(Who::Dad, "dad");
+}
+
+void credits(Output& out) {
+  Canvas bg = backdrop(1280, 720, hex(0xf8f9fa), hex(0xced4da));
+  gridLines(bg, hex(0x000000, 0.05f), 80, 2);
+  out.png("assets/images/credits/bg_credits.png", bg);
+  Canvas bars(1280, 720);
+  bars.fillRect(0, 0, 1280, 60, hex(0x1d1b26, 0.85f));
+  bars.fillRect(0, 660, 1280, 720, hex(0x1d1b26, 0.85f));
+  out.png("assets/images/credits/bars_credits.png", bars);
+  for (int i = 1; i <= 44; ++i) {
+    Canvas c(150, 150);
+    float hue = (i * 37 % 360) / 360.0f;
+    auto ch = [&](float o) { return 0.55f + 0.35f * std::cos(2 * kPi * (hue + o)); };
+    Color col{ch(0), ch(1.0f / 3), ch(2.0f / 3), 1};
+    c.draw(circle({75, 75}, 66), col, kInk, 4);
+    char num[8];
+    std::snprintf(num, sizeof num, "%02d", i);
+    drawText(c, fonts().bold, 64, num, 75, 75, hex(0xffffff), kInk, 5);
+    out.png(std::string("assets/images/credits/entry") + num + ".png", c);
+  }
+  Canvas tile(128, 128);
+  tile.clear(hex(0x7b4fc9));
+  tile.fill(star({64, 64}, 4, 30, 10), hex(0xffd166));
+  for (auto p : {Vec{0, 0}, Vec{128, 0}, Vec{0, 128}, Vec{128, 128}}) tile.fill(circle(p, 14), hex(0x9b5de5));
+  out.png("assets/images/credits/tile.png", tile);
+
+  Canvas desat = backdrop(1280, 720, hex(0xe9ecef), hex(0xbfc5cc));
+  out.png("assets/images/menuDesat.png", desat);
+  Canvas unknown(150, 150);
+  unknown.draw(roundBox({75, 75}, 68, 68, 18), hex(0x6c757d), kInk, 4);
+  drawText(unknown, fonts().bold, 90, "?", 75, 78, hex(0xffffff), kInk, 5);
+  out.png("assets/images/unknownMod.png", unknown);
+
+  Canvas bye(900, 600);
+  bye.blend(figurePicture(Who::Bf, menuPose("wave"), 400, 480), 40, 60);
+  bye.blend(figurePicture(Who::Gf, menuPose("wave"), 360, 420), 470, 120);
+  drawText(bye, fonts().bold, 90, "SEE YA SOON!", 450, 560, hex(0x7b4fc9), kInk, 6);
+  out.png("assets/images/see_ya_soon.png", bye);
+}
+
+void editors(Output& out) {
+  Canvas ev(40, 40);
+  ev.draw(roundBox({20, 20}, 14, 14, 4, kPi / 4), hex(0xffd166), kInk, 3);
+  ev.fill(circle({20, 20}, 4), kInk);
+  out.png("assets/images/eventArrow.png", ev);
+
+  Sheet q;
+  const int snaps[11] = {4, 8, 12, 16, 20, 24, 32, 48, 64, 96, 192};
+  for (int i = 0; i < 11; ++i) {
+    Canvas c(30, 30);
+    float hue = i / 11.0f;
+    Color col{0.5f + 0.45f * std::cos(2 * kPi * hue), 0.5f + 0.45f * std::cos(2 * kPi * (hue + 0.33f)),
+              0.5f + 0.45f * std::cos(2 * kPi * (hue + 0.67f)), 1};
+    c.draw(circle({15, 15}, 13), col, kInk, 2);
+    drawText(c, fonts().bold, snaps[i] >= 100 ? 11 : 14, std::to_string(snaps[i]), 15, 15, hex(0xffffff), kInk, 1.5f);
+    q.add("chart_quant", c);
+  }
+  q.writeSparrow(out, "images/chart_quant");
+
+  Canvas sky = backdrop(256, 144, hex(0x8ecae6), hex(0xe0fbfc));
+  out.png("assets/images/weeb/weebSky.png", sky);
+  Canvas school(256, 144);
+  school.fillRect(40, 40, 216, 120, hex(0xe5989b));
+  school.fillRect(40, 40, 216, 46, hex(0xb5838d));
+  for (int i = 0; i < 5; ++i) school.fillRect(52.0f + i * 32, 58, 70.0f + i * 32, 76, hex(0x8ecae6));
+  school.fillRect(112, 92, 144, 120, hex(0x6d597a));
+  out.png("assets/images/weeb/weebSchool.png", school);
+  Canvas street(256, 144);
+  street.fillRect(0, 110, 256, 144, hex(0x6c757d));
+  street.fillRect(0, 108, 256, 112, hex(0xadb5bd));
+  out.png("assets/images/weeb/weebStreet.png", street);
+
+  Sheet trees;
+  for (int f = 0; f < 19; ++f) {
+    Canvas c(64, 80);
+    float sway = std::sin(f * 2 * kPi / 19) * 3;
+    c.fillRect(29, 50, 35, 80, hex(0x7f5539));
+    c.fill(circle({32 + sway, 34}, 24), hex(0x52b788));
+    c.fill(circle({24 + sway, 42}, 14), hex(0x40916c));
+    c.fill(circle({41 + sway, 28}, 12), hex(0x74c69d));
+    trees.addNamed("weebTrees" + std::to_string(f), c);
+  }
+  trees.writePacker(out, "images/weeb/weebTrees");
+}
+
+void kitImages(Output& out) {
+  const std::string dir = "flixel/flixel-ui/img/";
+  Canvas box(16, 16);
+  box.fillRect(0, 0, 16, 16, hex(0x1d1b26));
+  box.fillRect(1, 1, 15, 15, hex(0xf1f3f5));
+  out.png(dir + "box.png", box);
+  Canvas invis(5, 5);
+  out.png(dir + "invis.png", invis);
+  Canvas hi(5, 5);
+  hi.fillRect(0, 0, 5, 5, hex(0x3a86ff));
+  hi.fillRect(1, 1, 4, 4, hex(0x74a9ff));
+  out.png(dir + "hilight.png", hi);
+  Canvas mark(18, 18);
+  mark.fill(arrow({9, 9.5f}, 6, 1), hex(0x1d1b26));
+  out.png(dir + "dropdown_mark.png", mark);
+  Canvas thin(80, 20);
+  thin.fill(roundBox({40, 10}, 40, 10, 5), hex(0x1d1b26));
+  thin.fill(roundBox({40, 10}, 39, 9, 4), hex(0xe9ecef));
+  thin.fillRect(6, 11, 74, 18, hex(0xced4da));
+  out.png(dir + "button_thin.png", thin);
+}
+
+}  // namespace
+
+void addOptionsTasks(Tasks& t) { t.push_back({"options", options}); }
+void addPauseTasks(Tasks& t) { t.push_back({"pause", pause}); }
+void addMiscImageTasks(Tasks& t) {
+  t.push_back({"dialogue", dialogue});
+  t.push_back({"credits", credits});
+  t.push_back({"editors", editors});
+  t.push_back({"kit", kitImages});
+}
+
+}  // namespace content

@@ -115,8 +115,8 @@ void TypeText::loadDefaultSound() {
     }
     return;
   }
-  defaultSound_ = std::make_shared<Sound>();
-  defaultSound_->loadEmbedded(asset);
+  // Through the front end, so the sound is in the sound list and gets updated like any other.
+  defaultSound_ = G::sound().load(asset);
 }
 
 void TypeText::stopSounds() {

@@ -137,7 +137,7 @@ void AnimationController::add(const std::string& name, const std::vector<int>& f
     if (f >= 0 && f < total) kept.push_back(f);
   if (kept.empty()) return;
   remove(name);
-  anims_.push_back(std::make_unique<Animation>(this, name, std::move(kept), frameRate, looped, flipX, flipY));
+  anims_.push_back(std::make_shared<Animation>(this, name, std::move(kept), frameRate, looped, flipX, flipY));
 }
 
 std::vector<int> AnimationController::framesByPrefix(const std::string& prefix, std::string& postfix) const {
@@ -174,7 +174,7 @@ void AnimationController::addByPrefix(const std::string& name, const std::string
   auto list = framesByPrefix(prefix, postfix);
   if (list.empty()) return;
   remove(name);
-  anims_.push_back(std::make_unique<Animation>(this, name, std::move(list), frameRate, looped, flipX, flipY));
+  anims_.push_back(std::make_shared<Animation>(this, name, std::move(list), frameRate, looped, flipX, flipY));
 }
 
 void AnimationController::addByIndices(const std::string& name, const std::string& prefix,
@@ -197,7 +197,7 @@ void AnimationController::addByIndices(const std::string& name, const std::strin
   }
   if (out.empty()) return;
   remove(name);
-  anims_.push_back(std::make_unique<Animation>(this, name, std::move(out), frameRate, looped, flipX, flipY));
+  anims_.push_back(std::make_shared<Animation>(this, name, std::move(out), frameRate, looped, flipX, flipY));
 }
 
 void AnimationController::addByStringIndices(const std::string& name, const std::string& prefix,
@@ -218,7 +218,7 @@ void AnimationController::addByNames(const std::string& name, const std::vector<
   }
   if (out.empty()) return;
   remove(name);
-  anims_.push_back(std::make_unique<Animation>(this, name, std::move(out), frameRate, looped, flipX, flipY));
+  anims_.push_back(std::make_shared<Animation>(this, name, std::move(out), frameRate, looped, flipX, flipY));
 }
 
 void AnimationController::append(const std::string& name, const std::vector<int>& frameList) {
@@ -259,6 +259,18 @@ bool AnimationController::exists(const std::string& name) const { return getByNa
 Animation* AnimationController::getByName(const std::string& name) const {
   for (auto& a : anims_)
     if (a->name == name) return a.get();
+  return nullptr;
+}
+
+std::shared_ptr<Animation> AnimationController::curAnimShared() const {
+  for (auto& a : anims_)
+    if (a.get() == curAnim_) return a;
+  return nullptr;
+}
+
+std::shared_ptr<Animation> AnimationController::getShared(const std::string& name) const {
+  for (auto& a : anims_)
+    if (a->name == name) return a;
   return nullptr;
 }
 

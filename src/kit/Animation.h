@@ -109,13 +109,16 @@ class AnimationController {
   void onFinished(Animation& anim);
 
   // Animations in the order they were added.
-  const std::vector<std::unique_ptr<Animation>>& animations() const { return anims_; }
+  const std::vector<std::shared_ptr<Animation>>& animations() const { return anims_; }
+  // The current animation as a shared handle (scripts keep it safely).
+  std::shared_ptr<Animation> curAnimShared() const;
+  std::shared_ptr<Animation> getShared(const std::string& name) const;
 
  private:
   void showFrame(int index);
   std::vector<int> framesByPrefix(const std::string& prefix, std::string& postfix) const;
   Sprite* sprite_;
-  std::vector<std::unique_ptr<Animation>> anims_;
+  std::vector<std::shared_ptr<Animation>> anims_;
   Animation* curAnim_ = nullptr;
   int frameIndex_ = 0;
 };

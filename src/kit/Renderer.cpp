@@ -39,6 +39,11 @@ void ortho(float* m, float w, float h, bool flipForWindow) {
   m[15] = 1.f;
 }
 
+const std::vector<float>& zeroValues() {
+  static const std::vector<float> zeros(1024, 0.f);
+  return zeros;
+}
+
 struct CameraTargets {
   gl::RenderTarget main, ping, pong;
 };
@@ -150,12 +155,15 @@ void Renderer::release(unsigned texture) { gl::deleteTexture(texture); }
 void Renderer::applyUniforms(Shader& shader, platform::gl::Program& prog, int& unit) {
   for (const auto& [name, u] : shader.uniforms()) {
     switch (u.kind) {
+      // A list shorter than the uniform's type uploads zeros.
       case Shader::Uniform::Kind::Float:
-        prog.setFloats(name, u.floats.data(), static_cast<int>(u.floats.size()));
+        if (!prog.setFloats(name, u.floats.data(), static_cast<int>(u.floats.size())))
+          prog.setFloats(name, zeroValues().data(), static_cast<int>(zeroValues().size()));
         break;
       case Shader::Uniform::Kind::Int:
       case Shader::Uniform::Kind::Bool:
-        prog.setInts(name, u.ints.data(), static_cast<int>(u.ints.size()));
+        if (!prog.setInts(name, u.ints.data(), static_cast<int>(u.ints.size())))
+          prog.setFloats(name, zeroValues().data(), static_cast<int>(zeroValues().size()));
         break;
       case Shader::Uniform::Kind::Sampler: {
         if (!u.bitmap || prog.uniform(name) < 0) break;
@@ -255,6 +263,10 @@ void Renderer::renderCamera(Camera& cam) {
       gl::clear(0, 0, 0, 0);
       I.stream.upload(reinterpret_cast<const gl::Vertex*>(full), 1);
       I.bindProgram(*prog, matrix, static_cast<float>(tw), static_cast<float>(th));
+      // A filter pass samples the picture as it is: no sprite transform, no colour transform.
+      gl::uniform1i(prog->uniform("hasTransform"), 0);
+      gl::uniform1i(prog->uniform("hasColorTransform"), 0);
+      gl::uniform1i(prog->uniform("openfl_HasColorTransform"), 0);
       I.stream.bindAttributes(*prog);
       int unit = 1;
       applyUniforms(*f, *prog, unit);

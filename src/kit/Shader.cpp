@@ -183,6 +183,11 @@ platform::gl::Program* Shader::program() {
     logMessage("Shader \"" + (name.empty() ? std::string("(unnamed)") : name) + "\" did not compile: " + error);
     return nullptr;
   }
+  // Uniforms start at zero whatever their declaration says (values written in the source never
+  // show); the renderer sets its own and the values given by name before each draw.
+  static const std::vector<float> zeros(1024, 0.f);
+  program_->use();
+  for (const auto& u : program_->uniforms()) program_->setFloats(u.name, zeros.data(), static_cast<int>(zeros.size()));
   return program_.get();
 }
 

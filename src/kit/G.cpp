@@ -1,6 +1,8 @@
 #include "kit/G.h"
 
 #include "kit/Game.h"
+#include "kit/Save.h"
+#include "platform/Window.h"
 
 namespace kit {
 
@@ -31,7 +33,13 @@ BitmapCache& G::bitmap() {
   return b;
 }
 
+Save& G::save() {
+  static Save s;
+  return s;
+}
+
 State* G::state() { return game ? game->state() : nullptr; }
+bool G::fullscreen() { return game && game->window() && game->window()->fullscreen(); }
 
 void G::switchState(std::shared_ptr<State> next) {
   if (game) game->switchState(std::move(next));

@@ -16,6 +16,7 @@ class Mouse;
 class GamepadManager;
 class SoundFrontEnd;
 class Random;
+class Save;
 
 class G {
  public:
@@ -34,6 +35,8 @@ class G {
   static Camera* camera();  // the main camera (may be null before the first screen)
   static BitmapCache& bitmap();
   static State* state();
+  // Whether the game's window is shown full screen (false without a window).
+  static bool fullscreen();
 
   // Services defined in their own files.
   static Keyboard& keys();
@@ -41,6 +44,8 @@ class G {
   static GamepadManager& gamepads();
   static SoundFrontEnd& sound();
   static Random& random();
+  // The framework's default save object (FlxG.save); unbound until the game binds it.
+  static Save& save();
 
   static void switchState(std::shared_ptr<State> next);
   static void resetState();

@@ -1,0 +1,53 @@
+#pragma once
+// Best song scores with their ratings, and best week scores, per difficulty, kept in the main save
+// ("brisko" in the folder of CoolUtil::getSavePath) under "songScores", "songRating" and
+// "weekScores". Every change writes its map to the save and flushes it at once.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kit {
+class Save;
+}
+
+namespace brisko {
+
+class Highscore {
+ public:
+  Highscore() = delete;
+
+  static std::map<std::string, int> weekScores;
+  static std::map<std::string, int> songScores;
+  static std::map<std::string, double> songRating;
+
+  // The score key: the name lower-cased with spaces turned into "-", then the difficulty suffix
+  // (CoolUtil::getDifficultyFilePath(diff)). Week keys are made the same way from the week's file name.
+  static std::string formatSong(const std::string& name, int diff);
+
+  // Keeps the higher score: a stored score that is not lower leaves score and rating alone. A
+  // rating below 0 (the default) stores no rating.
+  static void saveScore(const std::string& song, int score = 0, int diff = 0, double rating = -1);
+  static void saveWeekScore(const std::string& week, int score = 0, int diff = 0);
+  static void resetSong(const std::string& song, int diff = 0);
+  static void resetWeek(const std::string& week, int diff = 0);
+
+  // The stored values; a key met for the first time stores 0 first.
+  static int getScore(const std::string& song, int diff = 0);
+  static double getRating(const std::string& song, int diff = 0);
+  static int getWeekScore(const std::string& week, int diff = 0);
+
+  static void setScore(const std::string& key, int score);
+  static void setRating(const std::string& key, double rating);
+  static void setWeekScore(const std::string& key, int score);
+
+  // Rounded down (toward minus infinity) to `decimals` places; below 1 place, to an integer.
+  static double floorDecimal(double value, int decimals);
+
+  // Takes the three maps from the save (a key that is missing or holds no map leaves its map).
+  static void load();
+
+  // The main save, bound on first use when nobody has bound it yet.
+  static kit::Save& save();
+};
+
+}  // namespace brisko

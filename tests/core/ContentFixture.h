@@ -1,0 +1,73 @@
+#pragma once
+// A test whose content root is the small tree in tests/fixtures/paths/: its three asset libraries
+// (preload, "shared", "week1") are described by manifests written into a temporary folder, and
+// Paths, the asset system and the graphic cache start empty and are emptied again afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Paths.h"
+#include "kit/Assets.h"
+#include "kit/G.h"
+#include "kit/Log.h"
+
+namespace core_tests {
+
+inline std::string sourceDir() {
+  const char* s = std::getenv("BRISKO_SOURCE_DIR");
+  return s && *s ? std::string(s) : std::filesystem::current_path().string();
+}
+
+inline std::string fixtureRoot() { return sourceDir() + "/tests/fixtures/paths/"; }
+
+// Collects kit messages while alive.
+struct Messages {
+  std::vector<std::string> list;
+  Messages() {
+    kit::setLogSink([this](const std::string& m) { list.push_back(m); });
+  }
+  ~Messages() { kit::setLogSink({}); }
+};
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    brisko::Paths::resetForTests();
+    kit::G::bitmap().reset();
+    kit::Assets::unloadAll();
+    root_ = fixtureRoot();
+    brisko::Paths::setContentRoot(root_);
+    manifests_ = std::filesystem::temp_directory_path() /
+                 ("brisko-paths-manifests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(manifests_);
+    addLibrary("default", "assets", {"shared", "week1", "songs"});
+    addLibrary("shared", "assets/shared", {});
+    addLibrary("week1", "assets/week1", {});
+  }
+
+  void TearDown() override {
+    brisko::Paths::resetForTests();
+    brisko::Paths::setContentRoot("");
+    kit::G::bitmap().reset();
+    kit::Assets::unloadAll();
+    std::error_code ec;
+    std::filesystem::remove_all(manifests_, ec);
+  }
+
+  void addLibrary(const std::string& name, const std::string& folder, const std::vector<std::string>& exclude) {
+    std::string out = (manifests_ / (name + ".json")).string();
+    std::string error;
+    ASSERT_TRUE(kit::Assets::writeManifest(name, root_ + folder, exclude, out, &error)) << error;
+    kit::Assets::setManifestPath(name, out);
+    ASSERT_TRUE(kit::Assets::loadLibrary(name, &error)) << error;
+  }
+
+  std::string root_;
+  std::filesystem::path manifests_;
+};
+
+}  // namespace core_tests

@@ -17,32 +17,38 @@ Bitmap::Bitmap(int w, int h, Color fill) : width_(std::max(0, w)), height_(std::
 
 std::shared_ptr<Bitmap> Bitmap::create(int w, int h, Color fill) { return std::make_shared<Bitmap>(w, h, fill); }
 
+namespace {
+// Wraps decoded pixels; null with a message naming the image when decoding failed.
+std::shared_ptr<Bitmap> fromDecoded(bool ok, platform::ImageData& img, const std::string& error, const std::string& name,
+                                    const char* what) {
+  if (!ok) {
+    logMessage(std::string("Could not ") + what + " image \"" + name + "\": " + error);
+    return nullptr;
+  }
+  return Bitmap::fromPixels(img.width, img.height, std::move(img.rgba));
+}
+}  // namespace
+
+std::shared_ptr<Bitmap> Bitmap::fromPixels(int w, int h, std::vector<uint8_t> rgba) {
+  auto b = std::make_shared<Bitmap>();
+  b->width_ = w;
+  b->height_ = h;
+  b->rgba_ = std::move(rgba);
+  return b;
+}
+
 std::shared_ptr<Bitmap> Bitmap::fromFile(const std::string& path) {
   platform::ImageData img;
   std::string error;
-  if (!platform::loadImageFile(path, img, error)) {
-    logMessage("Could not load image \"" + path + "\": " + error);
-    return nullptr;
-  }
-  auto b = std::make_shared<Bitmap>();
-  b->width_ = img.width;
-  b->height_ = img.height;
-  b->rgba_ = std::move(img.rgba);
-  return b;
+  bool ok = platform::loadImageFile(path, img, error);
+  return fromDecoded(ok, img, error, path, "load");
 }
 
 std::shared_ptr<Bitmap> Bitmap::fromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
   platform::ImageData img;
   std::string error;
-  if (!platform::decodeImage(bytes.data(), bytes.size(), img, error)) {
-    logMessage("Could not decode image \"" + name + "\": " + error);
-    return nullptr;
-  }
-  auto b = std::make_shared<Bitmap>();
-  b->width_ = img.width;
-  b->height_ = img.height;
-  b->rgba_ = std::move(img.rgba);
-  return b;
+  bool ok = platform::decodeImage(bytes.data(), bytes.size(), img, error);
+  return fromDecoded(ok, img, error, name, "decode");
 }
 
 Color Bitmap::getPixel32(int x, int y) const {
@@ -100,12 +106,6 @@ void Bitmap::copyPixels(const Bitmap& src, const Rect& sr, int dx, int dy, bool 
   ++version_;
 }
 
-std::shared_ptr<Bitmap> Bitmap::clone() const {
-  auto b = std::make_shared<Bitmap>();
-  b->width_ = width_;
-  b->height_ = height_;
-  b->rgba_ = rgba_;
-  return b;
-}
+std::shared_ptr<Bitmap> Bitmap::clone() const { return fromPixels(width_, height_, rgba_); }
 
 }  // namespace kit

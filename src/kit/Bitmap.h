@@ -19,6 +19,8 @@ class Bitmap {
   // Decodes a PNG file; null (with a message naming the file) when it is missing or unreadable.
   static std::shared_ptr<Bitmap> fromFile(const std::string& path);
   static std::shared_ptr<Bitmap> fromBytes(const std::vector<uint8_t>& bytes, const std::string& nameForMessages);
+  // Takes straight-alpha RGBA pixels (width × height × 4 bytes).
+  static std::shared_ptr<Bitmap> fromPixels(int width, int height, std::vector<uint8_t> rgba);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -152,7 +152,30 @@ unsigned Renderer::upload(const Bitmap& bitmap, unsigned texture) {
 
 void Renderer::release(unsigned texture) { gl::deleteTexture(texture); }
 
+namespace {
+// Names the renderer sets itself on every program.
+bool isBuiltinUniform(const std::string& name) {
+  return name == "bitmap" || name == "hasTransform" || name == "hasColorTransform" || name.rfind("openfl_", 0) == 0;
+}
+}  // namespace
+
 void Renderer::applyUniforms(Shader& shader, platform::gl::Program& prog, int& unit) {
+  // A program shared by several shaders holds the last user's values: uniforms this shader does
+  // not set go back to zero, and nothing is uploaded when the same shader draws again unchanged.
+  bool sameUser = prog.lastUser == &shader && prog.lastUserVersion == shader.version();
+  bool hasSamplers = false;
+  for (const auto& [name, u] : shader.uniforms())
+    if (u.kind == Shader::Uniform::Kind::Sampler) hasSamplers = true;
+  if (sameUser && !hasSamplers) return;
+  if (!sameUser && prog.lastUser != &shader) {
+    for (const auto& [name, info] : prog.uniformInfo()) {
+      if (isBuiltinUniform(name) || shader.uniform(name)) continue;
+      if (info.type == 0x8B5E /* sampler2D */) continue;
+      prog.setFloats(name, zeroValues().data(), static_cast<int>(zeroValues().size()));
+    }
+  }
+  prog.lastUser = &shader;
+  prog.lastUserVersion = shader.version();
   for (const auto& [name, u] : shader.uniforms()) {
     switch (u.kind) {
       // A list shorter than the uniform's type uploads zeros.

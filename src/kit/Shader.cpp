@@ -1,6 +1,7 @@
 #include "kit/Shader.h"
 
 #include <regex>
+#include <unordered_map>
 #include <sstream>
 
 #include "kit/Log.h"
@@ -169,25 +170,53 @@ std::vector<std::string> Shader::declaredUniforms() {
   return out;
 }
 
+namespace {
+// Compiled programs by their full source, and the errors of sources that did not compile.
+struct ProgramCache {
+  std::unordered_map<std::string, std::weak_ptr<platform::gl::Program>> programs;
+  std::unordered_map<std::string, std::string> failures;
+};
+ProgramCache& programCache() {
+  static ProgramCache c;
+  return c;
+}
+}  // namespace
+
 platform::gl::Program* Shader::program() {
   if (failed_) return nullptr;
   if (built_) return program_.get();
   if (!platform::gl::contextCurrent()) return nullptr;
   built_ = true;
-  program_ = std::make_unique<platform::gl::Program>();
+  std::string vs = expandVertex(vertex_), fs = expandFragment(fragment_);
+  std::string key = vs + "\n//--fragment--\n" + fs;
+  ProgramCache& cache = programCache();
+  if (auto failed = cache.failures.find(key); failed != cache.failures.end()) {
+    failed_ = true;
+    error_ = failed->second;
+    return nullptr;
+  }
+  if (auto it = cache.programs.find(key); it != cache.programs.end()) {
+    if (auto shared = it->second.lock()) {
+      program_ = shared;
+      return program_.get();
+    }
+  }
+  auto prog = std::make_shared<platform::gl::Program>();
   std::string error;
-  if (!program_->build(expandVertex(vertex_), expandFragment(fragment_), error)) {
+  if (!prog->build(vs, fs, error)) {
     failed_ = true;
     error_ = error;
-    program_.reset();
+    cache.failures[key] = error;
     logMessage("Shader \"" + (name.empty() ? std::string("(unnamed)") : name) + "\" did not compile: " + error);
     return nullptr;
   }
   // Uniforms start at zero whatever their declaration says (values written in the source never
   // show); the renderer sets its own and the values given by name before each draw.
   static const std::vector<float> zeros(1024, 0.f);
-  program_->use();
-  for (const auto& u : program_->uniforms()) program_->setFloats(u.name, zeros.data(), static_cast<int>(zeros.size()));
+  prog->use();
+  for (const auto& u : prog->uniforms()) prog->setFloats(u.name, zeros.data(), static_cast<int>(zeros.size()));
+  cache.programs[key] = prog;
+  program_ = prog;
   return program_.get();
 }
 

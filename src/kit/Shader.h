@@ -43,7 +43,8 @@ class Shader {
   // Names and kinds of the uniforms the compiled program declares (after it compiled).
   std::vector<std::string> declaredUniforms();
 
-  // The compiled program, or null when it does not compile (the message is given once).
+  // The compiled program, or null when it does not compile (the message is given once per
+  // source). Shaders with the same source share one program; each keeps its own uniform values.
   platform::gl::Program* program();
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
@@ -59,7 +60,7 @@ class Shader {
  private:
   std::string fragment_, vertex_;
   std::map<std::string, Uniform> uniforms_;
-  std::unique_ptr<platform::gl::Program> program_;
+  std::shared_ptr<platform::gl::Program> program_;
   bool built_ = false, failed_ = false;
   std::string error_;
   uint64_t version_ = 1;

@@ -142,6 +142,17 @@ Program::~Program() {
 }
 
 namespace {
+// The info log of a shader or program, without its trailing NULs and newlines.
+template <class GetIv, class GetLog>
+std::string infoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint len = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &len);
+  std::string log(static_cast<size_t>(len > 0 ? len : 1), '\0');
+  getLog(object, len, nullptr, log.data());
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+  return log;
+}
+
 GLuint compileStage(GLenum kind, const std::string& src, std::string& error) {
   GLuint s = glCreateShader(kind);
   const char* p = src.c_str();
@@ -150,11 +161,7 @@ GLuint compileStage(GLenum kind, const std::string& src, std::string& error) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<size_t>(len > 0 ? len : 1), '\0');
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    std::string log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
     error = (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log;
     glDeleteShader(s);
     return 0;
@@ -185,12 +192,7 @@ bool Program::build(const std::string& vs, const std::string& fs, std::string& e
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<size_t>(len > 0 ? len : 1), '\0');
-    glGetProgramInfoLog(p, len, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-    error = "link: " + log;
+    error = "link: " + infoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
     return false;
   }
@@ -232,6 +234,11 @@ void Program::loadInfo() {
   if (infoLoaded_) return;
   infoLoaded_ = true;
   for (auto& u : uniforms()) info_[u.name] = u;
+}
+
+const std::unordered_map<std::string, Program::UniformInfo>& Program::uniformInfo() {
+  loadInfo();
+  return info_;
 }
 
 unsigned Program::uniformType(const std::string& name) {

@@ -63,6 +63,12 @@ class Program {
   bool setInts(const std::string& name, const int* values, int count);
   // Declared GL type of a uniform, 0 when absent.
   unsigned uniformType(const std::string& name);
+  // The active uniforms by name (queried once).
+  const std::unordered_map<std::string, UniformInfo>& uniformInfo();
+  // Who set the uniform values last, and at which of its versions (a program shared by several
+  // users re-uploads only when another user, or a newer version, draws).
+  const void* lastUser = nullptr;
+  uint64_t lastUserVersion = 0;
  private:
   void loadInfo();
   unsigned id_ = 0;

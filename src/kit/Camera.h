@@ -68,13 +68,13 @@ class Camera : public Basic {
   bool containsPoint(const Point& p, double w = 0, double h = 0) const;
 
   void follow(std::shared_ptr<Object> target, FollowStyle style = FollowStyle::LockOn, double lerp = -1);
-  void updateFollow();
+  virtual void updateFollow();
   void snapToTarget();
   void focusOn(const Point& p);
   void setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
                        std::optional<double> maxY);
   void setScrollBoundsRect(double x, double y, double w, double h, bool updateWorld = false);
-  void updateScroll();  // clamps scroll to the bounds
+  virtual void updateScroll();  // clamps scroll to the bounds
   void copyFrom(const Camera& other);
 
   // Effects.
@@ -95,7 +95,7 @@ class Camera : public Basic {
 
   // Post-process filters (shaders applied to the whole camera picture, in order).
   std::vector<std::shared_ptr<Shader>> filters;
-  void setFilters(std::vector<std::shared_ptr<Shader>> list) { filters = std::move(list); }
+  virtual void setFilters(std::vector<std::shared_ptr<Shader>> list) { filters = std::move(list); }
 
   void update(double elapsed) override;
   void destroy() override;

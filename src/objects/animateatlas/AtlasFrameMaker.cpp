@@ -7,6 +7,7 @@
 #include "kit/G.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
+#include "core/Paths.h"
 #include "kit/Reflect.h"
 #include "kit/display/Draw.h"
 #include "objects/animateatlas/SpriteAnimationLibrary.h"
@@ -14,9 +15,8 @@
 
 namespace brisko::animateatlas {
 
-std::function<std::string(const std::string&)> AtlasFrameMaker::resolveFolder = [](const std::string& key) {
-  return "assets/images/" + key;
-};
+// Empty: the files are found through the asset paths (mods first).
+std::function<std::string(const std::string&)> AtlasFrameMaker::resolveFolder;
 
 std::function<void(const std::string&)> AtlasFrameMaker::debugText;
 
@@ -45,12 +45,21 @@ void removeByteOrderMarks(std::string& text) {
   while ((at = text.find(bom, at)) != std::string::npos) text.erase(at, bom.size());
 }
 
-bool readJson(const std::string& key, const std::string& path, const char* file, bool stripMarks, kit::Value& out) {
-  std::string text;
-  if (!kit::readTextFile(path, text)) {
-    kit::logMessage("Texture atlas \"" + key + "\": cannot read " + file + " (" + path + ")");
-    return false;
+// The text of one atlas file: from `folder` when a folder is given, else through the asset paths.
+bool readAtlasText(const std::string& key, const std::string& folder, const char* file, std::string& text) {
+  if (!folder.empty()) {
+    if (kit::readTextFile(folder + "/" + file, text)) return true;
+  } else if (auto found = Paths::getTextFromFile("images/" + key + "/" + file)) {
+    text = *found;
+    return true;
   }
+  kit::logMessage("Texture atlas \"" + key + "\": cannot read " + file);
+  return false;
+}
+
+bool readJson(const std::string& key, const std::string& folder, const char* file, bool stripMarks, kit::Value& out) {
+  std::string text;
+  if (!readAtlasText(key, folder, file, text)) return false;
   if (stripMarks) removeByteOrderMarks(text);
   kit::JsonError error;
   if (!kit::parseJson(text, out, error)) {
@@ -74,20 +83,24 @@ kit::FramesPtr AtlasFrameMaker::construct(const std::string& key, const std::opt
     kit::logMessage("Texture atlas \"" + key + "\" refused: the key must name a folder inside the images");
     return nullptr;
   }
-  const std::string folder = resolveFolder ? resolveFolder(key) : "assets/images/" + key;
-  if (folder.empty()) return nullptr;
+  const std::string folder = resolveFolder ? resolveFolder(key) : std::string();
+  if (resolveFolder && folder.empty()) return nullptr;
 
+  // An atlas split over several sheets is refused (the active mod, the mods root, the libraries).
   std::error_code ec;
-  if (std::filesystem::exists(folder + "/spritemap1.json", ec)) {
+  bool split = folder.empty() ? Paths::assetFileExists("images/" + key + "/spritemap1.json", kit::AssetType::Text)
+                              : std::filesystem::exists(folder + "/spritemap1.json", ec);
+  if (split) {
     kit::logMessage("Texture atlas \"" + key + "\": " + UNSUPPORTED_MESSAGE);
     if (debugText) debugText(UNSUPPORTED_MESSAGE);
     return nullptr;
   }
 
   kit::Value animation, spritemap;
-  if (!readJson(key, folder + "/Animation.json", "Animation.json", false, animation)) return nullptr;
-  if (!readJson(key, folder + "/spritemap.json", "spritemap.json", true, spritemap)) return nullptr;
-  kit::GraphicPtr sheet = kit::G::bitmap().add(folder + "/spritemap.png");
+  if (!readJson(key, folder, "Animation.json", false, animation)) return nullptr;
+  if (!readJson(key, folder, "spritemap.json", true, spritemap)) return nullptr;
+  kit::GraphicPtr sheet = folder.empty() ? Paths::returnGraphic(key + "/spritemap")
+                                         : kit::G::bitmap().add(folder + "/spritemap.png");
   if (!sheet || !sheet->bitmap) return nullptr;  // the image reader has said why
 
   auto library = SpriteAnimationLibrary::create(animation, spritemap, sheet->bitmap);

@@ -27,7 +27,8 @@ class AtlasFrameMaker {
 
   static constexpr const char* UNSUPPORTED_MESSAGE = "Only Spritemaps made with Adobe Animate 2018 are supported";
 
-  // Where the folder of a key lies (default "assets/images/" + key); the asset paths replace it.
+  // Where the folder of a key lies, for tests; empty (the default): each file is found through the
+  // asset paths, mods first.
   static std::function<std::string(const std::string& key)> resolveFolder;
   // Set by the play screen while it runs: shows a line of debug text on it. Empty otherwise, and
   // then nothing is sent.

@@ -127,24 +127,24 @@ std::vector<std::string> splitLines(const std::string& s) {
   return out;
 }
 
-void checkText(const std::string& path, const json& want) {
+void checkText(const std::string& path, const json& entry) {
   std::string s;
   if (!readFile(gRoot / path, s)) return fail(path, "missing");
   if (!plainText(path, s)) return;
   if (s.empty()) return fail(path, "is empty");
   auto lines = splitLines(s);
-  if (want.contains("lines")) {
-    std::vector<std::string> want = want["lines"].get<std::vector<std::string>>();
+  if (entry.contains("lines")) {
+    std::vector<std::string> want = entry["lines"].get<std::vector<std::string>>();
     if (lines != want) fail(path, "lines differ from the expected list");
   }
-  if (want.contains("minLines") && lines.size() < want["minLines"].get<size_t>())
-    fail(path, "has " + std::to_string(lines.size()) + " lines, wants at least " + std::to_string(want["minLines"].get<int>()));
-  if (want.contains("everyLine"))
+  if (entry.contains("minLines") && lines.size() < entry["minLines"].get<size_t>())
+    fail(path, "has " + std::to_string(lines.size()) + " lines, wants at least " + std::to_string(entry["minLines"].get<int>()));
+  if (entry.contains("everyLine"))
     for (auto& l : lines)
-      if (l.find(want["everyLine"].get<std::string>()) == std::string::npos) fail(path, "line without the separator: " + l);
-  if (want.value("noFinalNewline", false) && s.back() == '\n') fail(path, "ends with an empty line");
-  if (want.contains("contains"))
-    for (auto& w : want["contains"])
+      if (l.find(entry["everyLine"].get<std::string>()) == std::string::npos) fail(path, "line without the separator: " + l);
+  if (entry.value("noFinalNewline", false) && s.back() == '\n') fail(path, "ends with an empty line");
+  if (entry.contains("contains"))
+    for (auto& w : entry["contains"])
       if (s.find(w.get<std::string>()) == std::string::npos) fail(path, "does not mention \"" + w.get<std::string>() + "\"");
 }
 
@@ -182,37 +182,37 @@ bool loadPng(const std::string& path, Image& img) {
 
 bool about(int have, int want) { return have >= want * 0.7 && have <= want * 1.3; }
 
-void checkSize(const std::string& path, const Image& img, const json& want) {
-  if (want.contains("size")) {
-    int w = want["size"][0], h = want["size"][1];
+void checkSize(const std::string& path, const Image& img, const json& entry) {
+  if (entry.contains("size")) {
+    int w = entry["size"][0], h = entry["size"][1];
     if (img.w != w || img.h != h)
       fail(path, "is " + std::to_string(img.w) + "x" + std::to_string(img.h) + ", wants " + std::to_string(w) + "x" +
                      std::to_string(h));
   }
-  if (want.contains("about")) {
-    int w = want["about"][0], h = want["about"][1];
+  if (entry.contains("about")) {
+    int w = entry["about"][0], h = entry["about"][1];
     if (!about(img.w, w) || !about(img.h, h))
       fail(path, "is " + std::to_string(img.w) + "x" + std::to_string(img.h) + ", wants about " + std::to_string(w) + "x" +
                      std::to_string(h));
   }
 }
 
-void checkPng(const std::string& path, const json& want) {
+void checkPng(const std::string& path, const json& entry) {
   Image img;
   if (!loadPng(path, img)) return;
-  checkSize(path, img, want);
-  if (want.contains("sameSizeAs")) {
+  checkSize(path, img, entry);
+  if (entry.contains("sameSizeAs")) {
     Image other;
-    std::string o = expandSame(want["path"].get<std::string>(), path, want["sameSizeAs"].get<std::string>());
+    std::string o = expandSame(entry["path"].get<std::string>(), path, entry["sameSizeAs"].get<std::string>());
     if (loadPng(o, other) && (other.w != img.w || other.h != img.h)) fail(path, "differs in size from " + o);
   }
 }
 
-void checkGrid(const std::string& path, const json& want) {
+void checkGrid(const std::string& path, const json& entry) {
   Image img;
   if (!loadPng(path, img)) return;
-  checkSize(path, img, want);
-  int cx = want["cells"][0], cy = want["cells"][1];
+  checkSize(path, img, entry);
+  int cx = entry["cells"][0], cy = entry["cells"][1];
   if (img.w % cx || img.h % cy) fail(path, "does not divide into " + std::to_string(cx) + "x" + std::to_string(cy) + " cells");
 }
 
@@ -249,7 +249,7 @@ std::vector<const Frame*> collect(const std::vector<Frame>& frames, const std::s
   return out;
 }
 
-void checkFrames(const std::string& path, const std::vector<Frame>& frames, const Image& img, const json& want) {
+void checkFrames(const std::string& path, const std::vector<Frame>& frames, const Image& img, const json& entry) {
   if (frames.empty()) return fail(path, "has no frames");
   std::set<std::string> names;
   for (auto& f : frames) {
@@ -257,8 +257,8 @@ void checkFrames(const std::string& path, const std::vector<Frame>& frames, cons
     if (f.x < 0 || f.y < 0 || f.w <= 0 || f.h <= 0 || f.x + f.w > img.w || f.y + f.h > img.h)
       fail(path, "frame outside the picture: " + f.name);
   }
-  if (want.contains("first")) {
-    std::string want = want["first"];
+  if (entry.contains("first")) {
+    std::string want = entry["first"];
     if (frames[0].name.compare(0, want.size(), want) != 0) fail(path, "first frame is " + frames[0].name + ", wants " + want);
   }
   auto countCheck = [&](const std::string& prefix, int min, bool exact) {
@@ -273,14 +273,14 @@ void checkFrames(const std::string& path, const std::vector<Frame>& frames, cons
       if (!ownFrame) fail(path, "prefix \"" + prefix + "\" starts with another animation's frame " + got[0]->name);
     }
   };
-  if (want.contains("prefixes"))
-    for (auto& [prefix, min] : want["prefixes"].items()) countCheck(prefix, min.get<int>(), false);
-  if (want.contains("exact"))
-    for (auto& [prefix, n] : want["exact"].items()) countCheck(prefix, n.get<int>(), true);
-  if (want.contains("frameSize")) {
-    int w = want["frameSize"][0], h = want["frameSize"][1];
+  if (entry.contains("prefixes"))
+    for (auto& [prefix, min] : entry["prefixes"].items()) countCheck(prefix, min.get<int>(), false);
+  if (entry.contains("exact"))
+    for (auto& [prefix, n] : entry["exact"].items()) countCheck(prefix, n.get<int>(), true);
+  if (entry.contains("frameSize")) {
+    int w = entry["frameSize"][0], h = entry["frameSize"][1];
     std::vector<std::string> which;
-    if (want.contains("sized")) which = want["sized"].get<std::vector<std::string>>();
+    if (entry.contains("sized")) which = entry["sized"].get<std::vector<std::string>>();
     for (auto& f : frames) {
       bool applies = which.empty();
       for (auto& p : which)
@@ -288,13 +288,13 @@ void checkFrames(const std::string& path, const std::vector<Frame>& frames, cons
       if (applies && (f.w != w || f.h != h)) fail(path, "frame " + f.name + " is not " + std::to_string(w) + "x" + std::to_string(h));
     }
   }
-  if (want.contains("frameAbout")) {
-    int w = want["frameAbout"][0], h = want["frameAbout"][1];
+  if (entry.contains("frameAbout")) {
+    int w = entry["frameAbout"][0], h = entry["frameAbout"][1];
     for (auto& f : frames)
       if (!about(f.w, w) || !about(f.h, h)) fail(path, "frame " + f.name + " is far from " + std::to_string(w) + "x" + std::to_string(h));
   }
-  if (want.contains("maxHeights"))
-    for (auto& [word, h] : want["maxHeights"].items())
+  if (entry.contains("maxHeights"))
+    for (auto& [word, h] : entry["maxHeights"].items())
       for (auto& f : frames)
         if (f.name.find(" " + word) != std::string::npos && f.h > h.get<int>())
           fail(path, "frame " + f.name + " is taller than " + std::to_string(h.get<int>()));
@@ -331,14 +331,14 @@ bool loadSparrow(const std::string& key, std::vector<Frame>& frames, Image& img,
   return true;
 }
 
-void checkSparrow(const std::string& key, const json& want) {
+void checkSparrow(const std::string& key, const json& entry) {
   std::vector<Frame> frames;
   Image img;
   if (!loadSparrow(key, frames, img)) return;
-  checkFrames(key, frames, img, want);
+  checkFrames(key, frames, img, entry);
 }
 
-void checkPacker(const std::string& key, const json& want) {
+void checkPacker(const std::string& key, const json& entry) {
   Image img;
   if (!loadPng(key + ".png", img)) return;
   std::string txt;
@@ -353,16 +353,16 @@ void checkPacker(const std::string& key, const json& want) {
     f.name = line.substr(0, eq);
     frames.push_back(f);
   }
-  if (want.contains("names")) {
-    auto want = expand(want["names"].get<std::string>());
+  if (entry.contains("names")) {
+    auto want = expand(entry["names"].get<std::string>());
     std::vector<std::string> have;
     for (auto& f : frames) have.push_back(f.name);
-    if (have != want) fail(key + ".txt", "frame names differ from " + want["names"].get<std::string>());
+    if (have != want) fail(key + ".txt", "frame names differ from " + entry["names"].get<std::string>());
   }
-  checkFrames(key, frames, img, want);
+  checkFrames(key, frames, img, entry);
 }
 
-void checkTexturePacker(const std::string& key, const json& want) {
+void checkTexturePacker(const std::string& key, const json& entry) {
   Image img;
   if (!loadPng(key + ".png", img)) return;
   std::string text;
@@ -376,7 +376,7 @@ void checkTexturePacker(const std::string& key, const json& want) {
     frames.push_back({name, f["frame"]["x"], f["frame"]["y"], f["frame"]["w"], f["frame"]["h"]});
   }
   if (j["meta"].value("image", "") != fs::path(key).filename().string() + ".png") fail(key + ".json", "meta.image is wrong");
-  checkFrames(key, frames, img, want);
+  checkFrames(key, frames, img, entry);
 }
 
 // ---- sound -------------------------------------------------------------------------------------
@@ -422,25 +422,25 @@ bool decodeOgg(const std::string& path, Sound& snd) {
   return true;
 }
 
-void checkOgg(const std::string& path, const json& want) {
+void checkOgg(const std::string& path, const json& entry) {
   Sound s;
   if (!decodeOgg(path, s)) return;
   if (s.rate != 44100) fail(path, "is not 44.1 kHz");
-  if (want.contains("channels") && s.channels != want["channels"].get<int>()) fail(path, "wrong channel count");
+  if (entry.contains("channels") && s.channels != entry["channels"].get<int>()) fail(path, "wrong channel count");
   float peak = 0;
   for (float v : s.mono) peak = std::max(peak, std::fabs(v));
   if (peak < 0.01f) fail(path, "is silent");
   double seconds = double(s.frames) / s.rate;
-  if (want.contains("seconds")) {
-    double want = want["seconds"];
+  if (entry.contains("seconds")) {
+    double want = entry["seconds"];
     if (seconds < want * 0.65 || seconds > want * 1.35) fail(path, "lasts " + std::to_string(seconds) + " s");
   }
-  if (want.contains("bpm")) {
-    double bar = 4 * 60.0 / want["bpm"].get<double>() * 44100;
+  if (entry.contains("bpm")) {
+    double bar = 4 * 60.0 / entry["bpm"].get<double>() * 44100;
     long long bars = std::llround(s.frames / bar);
-    if (bars < want.value("minBars", 1) || std::fabs(s.frames - bars * bar) > 2.0)
-      fail(path, "is not a whole number of bars (at least " + std::to_string(want.value("minBars", 1)) + ") at " +
-                     std::to_string(want["bpm"].get<double>()) + " BPM: " + std::to_string(s.frames) + " samples");
+    if (bars < entry.value("minBars", 1) || std::fabs(s.frames - bars * bar) > 2.0)
+      fail(path, "is not a whole number of bars (at least " + std::to_string(entry.value("minBars", 1)) + ") at " +
+                     std::to_string(entry["bpm"].get<double>()) + " BPM: " + std::to_string(s.frames) + " samples");
   }
 }
 
@@ -514,7 +514,7 @@ void sheetHas(const std::string& owner, const std::string& key, const std::vecto
   }
 }
 
-void checkCharacter(const std::string& path, const json& want) {
+void checkCharacter(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j,
@@ -523,10 +523,10 @@ void checkCharacter(const std::string& path, const json& want) {
              {"camera_position", tPair, "two numbers"}, {"flip_x", tBool, "a boolean"}, {"no_antialiasing", tBool, "a boolean"},
              {"healthbar_colors", tRgb, "three integers 0-255"}}))
     return;
-  if (j["image"] != want["image"]) fail(path, "image is not " + want["image"].get<std::string>());
-  if (j["healthicon"] != want["healthicon"]) fail(path, "healthicon is not " + want["healthicon"].get<std::string>());
-  if (want.contains("singDuration") && std::fabs(j["sing_duration"].get<double>() - want["singDuration"].get<double>()) > 1e-9)
-    fail(path, "sing_duration is not " + std::to_string(want["singDuration"].get<double>()));
+  if (j["image"] != entry["image"]) fail(path, "image is not " + entry["image"].get<std::string>());
+  if (j["healthicon"] != entry["healthicon"]) fail(path, "healthicon is not " + entry["healthicon"].get<std::string>());
+  if (entry.contains("singDuration") && std::fabs(j["sing_duration"].get<double>() - entry["singDuration"].get<double>()) > 1e-9)
+    fail(path, "sing_duration is not " + std::to_string(entry["singDuration"].get<double>()));
   std::map<std::string, json> anims;
   for (auto& a : j["animations"]) {
     if (!need(path, a,
@@ -537,7 +537,7 @@ void checkCharacter(const std::string& path, const json& want) {
   }
   std::vector<std::string> prefixes;
   std::map<std::string, std::vector<int>> indices;
-  for (auto& [anim, prefix] : want["anims"].items()) {
+  for (auto& [anim, prefix] : entry["anims"].items()) {
     if (!anims.count(anim)) {
       fail(path, "no animation " + anim);
       continue;
@@ -545,30 +545,30 @@ void checkCharacter(const std::string& path, const json& want) {
     if (anims[anim]["name"] != prefix) fail(path, anim + " does not use the prefix " + prefix.get<std::string>());
     prefixes.push_back(prefix);
   }
-  if (want.value("onlyAnims", false) && anims.size() != want["anims"].size()) fail(path, "has extra animations");
-  if (want.contains("indices"))
-    for (auto& [anim, range] : want["indices"].items()) {
+  if (entry.value("onlyAnims", false) && anims.size() != entry["anims"].size()) fail(path, "has extra animations");
+  if (entry.contains("indices"))
+    for (auto& [anim, range] : entry["indices"].items()) {
       std::vector<int> want;
       for (int i = range[0]; i <= range[1].get<int>(); ++i) want.push_back(i);
       if (anims.count(anim) && anims[anim]["indices"].get<std::vector<int>>() != want) fail(path, anim + " indices differ");
-      indices[want["anims"][anim]] = want;
+      indices[entry["anims"][anim]] = want;
     }
-  if (want.contains("looped"))
-    for (auto& a : want["looped"])
+  if (entry.contains("looped"))
+    for (auto& a : entry["looped"])
       if (anims.count(a) && !anims[a]["loop"].get<bool>()) fail(path, a.get<std::string>() + " does not loop");
-  if (want.value("missAnimations", false))
+  if (entry.value("missAnimations", false))
     for (auto* m : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"})
       if (!anims.count(m) || !isPair(anims[m]["offsets"])) fail(path, std::string(m) + " has no offsets");
   sheetHas(path, "assets/images/" + j["image"].get<std::string>(), prefixes, indices);
 }
 
-void checkIcon(const std::string& path, const json& want) {
+void checkIcon(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j, {{"image", tStr, "a string"}, {"position", tPair, "two numbers"}, {"flip_x", tBool, "a boolean"},
                       {"animations", tArr, "a list"}}))
     return;
-  std::string name = want["name"];
+  std::string name = entry["name"];
   if (j["image"] != "icons/" + name) fail(path, "image is not icons/" + name);
   std::set<std::string> have;
   std::vector<std::string> prefixes;
@@ -585,7 +585,7 @@ void checkIcon(const std::string& path, const json& want) {
   sheetHas(path, "assets/images/" + j["image"].get<std::string>(), prefixes);
 }
 
-void checkStage(const std::string& path, const json& want) {
+void checkStage(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j,
@@ -595,7 +595,7 @@ void checkStage(const std::string& path, const json& want) {
              {"camera_opponent", tPair, "two numbers"}, {"camera_girlfriend", tPair, "two numbers"},
              {"camera_speed", tNum, "a number"}}))
     return;
-  if (j["directory"] != want["directory"]) fail(path, "directory is not \"" + want["directory"].get<std::string>() + "\"");
+  if (j["directory"] != entry["directory"]) fail(path, "directory is not \"" + entry["directory"].get<std::string>() + "\"");
 }
 
 std::string songFolder(std::string name) {
@@ -603,7 +603,7 @@ std::string songFolder(std::string name) {
   return name;
 }
 
-void checkWeek(const std::string& path, const json& want) {
+void checkWeek(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j,
@@ -614,8 +614,8 @@ void checkWeek(const std::string& path, const json& want) {
     return;
   if (j["weekCharacters"] != json::array({"dad", "bf", "gf"})) fail(path, "weekCharacters is not [dad, bf, gf]");
   if (j["weekBackground"] != "stage") fail(path, "weekBackground is not stage");
-  if (j["weekBefore"] != want["weekBefore"]) fail(path, "weekBefore is wrong");
-  if (j["startUnlocked"] != want["startUnlocked"]) fail(path, "startUnlocked is wrong");
+  if (j["weekBefore"] != entry["weekBefore"]) fail(path, "weekBefore is wrong");
+  if (j["startUnlocked"] != entry["startUnlocked"]) fail(path, "startUnlocked is wrong");
   if (j["hideStoryMode"] != false || j["hideFreeplay"] != false) fail(path, "a week is hidden");
   std::vector<std::string> names;
   for (auto& row : j["songs"]) {
@@ -629,7 +629,7 @@ void checkWeek(const std::string& path, const json& want) {
       if (!fs::exists(gRoot / ("assets/data/" + f + "/" + f + suffix + ".json")))
         fail(path, "song " + row[0].get<std::string>() + " has no chart " + f + suffix + ".json");
   }
-  if (names != want["songs"].get<std::vector<std::string>>()) fail(path, "songs differ");
+  if (names != entry["songs"].get<std::vector<std::string>>()) fail(path, "songs differ");
 }
 
 // Song clock: step index of a time from the chart's own tempo changes.
@@ -692,7 +692,7 @@ void checkVoiceOnsets(const std::string& path, const content::SongDef& song, con
   if (checked * 4 < sung) fail(path, "too few notes follow silence to check the onsets");
 }
 
-void checkChart(const std::string& path, const json& want) {
+void checkChart(const std::string& path, const json& entry) {
   json root;
   if (!loadJson(path, root)) return;
   if (!root.contains("song") || !root["song"].is_object()) return fail(path, "no \"song\" record");
@@ -703,11 +703,11 @@ void checkChart(const std::string& path, const json& want) {
              {"player2", tStr, "a string"}, {"gfVersion", tStr, "a string"}, {"stage", tStr, "a string"},
              {"arrowSkin", tStr, "a string"}, {"splashSkin", tStr, "a string"}}))
     return;
-  if (c["song"] != want["song"]) fail(path, "song name is not " + want["song"].get<std::string>());
-  if (c["bpm"].get<double>() != want["bpm"].get<double>()) fail(path, "bpm is wrong");
-  if (c["stage"] != want["stage"]) fail(path, "stage is wrong");
-  if (c["gfVersion"] != want["gf"]) fail(path, "gfVersion is wrong");
-  if (c["needsVoices"] != want["voices"]) fail(path, "needsVoices is wrong");
+  if (c["song"] != entry["song"]) fail(path, "song name is not " + entry["song"].get<std::string>());
+  if (c["bpm"].get<double>() != entry["bpm"].get<double>()) fail(path, "bpm is wrong");
+  if (c["stage"] != entry["stage"]) fail(path, "stage is wrong");
+  if (c["gfVersion"] != entry["gf"]) fail(path, "gfVersion is wrong");
+  if (c["needsVoices"] != entry["voices"]) fail(path, "needsVoices is wrong");
   if (c["player1"] != "bf" || c["player2"] != "dad") fail(path, "players are not bf and dad");
   if (c["arrowSkin"] != "" || c["splashSkin"] != "noteSplashes") fail(path, "skins are wrong");
 
@@ -735,7 +735,7 @@ void checkChart(const std::string& path, const json& want) {
     step += steps;
   }
   double songEndMs = ms;
-  if (want.value("changeBPM", false) && changes == 0) fail(path, "has no tempo change");
+  if (entry.value("changeBPM", false) && changes == 0) fail(path, "has no tempo change");
 
   int notes = 0, holds = 0;
   bool player = false, opponent = false;
@@ -769,10 +769,10 @@ void checkChart(const std::string& path, const json& want) {
     }
   }
   if (notes == 0) fail(path, "has no notes");
-  if (want.value("holds", false) && holds == 0) fail(path, "has no holds");
-  if (want.value("bothSides", false) && !(player && opponent)) fail(path, "does not give notes to both sides");
-  if (want.contains("types"))
-    for (auto& t : want["types"])
+  if (entry.value("holds", false) && holds == 0) fail(path, "has no holds");
+  if (entry.value("bothSides", false) && !(player && opponent)) fail(path, "does not give notes to both sides");
+  if (entry.contains("types"))
+    for (auto& t : entry["types"])
       if (!types.count(t)) fail(path, "has no note of type " + t.get<std::string>());
   for (auto& e : c["events"])
     if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_array()) fail(path, "event row is malformed");
@@ -795,9 +795,9 @@ void checkChart(const std::string& path, const json& want) {
   }
 
   // The difficulty of a pair: the hard chart has about twice the notes.
-  if (want.contains("hardOf")) {
+  if (entry.contains("hardOf")) {
     json normal;
-    if (loadJson(want["hardOf"], normal)) {
+    if (loadJson(entry["hardOf"], normal)) {
       int n = 0;
       for (auto& sec : normal["song"]["notes"]) n += static_cast<int>(sec["sectionNotes"].size());
       if (notes < n * 1.6 || notes > n * 2.4)
@@ -827,7 +827,7 @@ void checkChart(const std::string& path, const json& want) {
   }
 }
 
-void checkEvents(const std::string& path, const json& want) {
+void checkEvents(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!j.contains("song") || !j["song"].contains("events") || !j["song"]["events"].is_array())
@@ -843,45 +843,45 @@ void checkEvents(const std::string& path, const json& want) {
         fail(path, "bad event " + e.dump());
       else names.insert(e[0]);
   }
-  for (auto& n : want["names"])
+  for (auto& n : entry["names"])
     if (!names.count(n)) fail(path, "has no event " + n.get<std::string>());
 }
 
-void checkMenuCharacter(const std::string& path, const json& want) {
+void checkMenuCharacter(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j, {{"image", tStr, "a string"}, {"scale", tNum, "a number"}, {"position", tPair, "two numbers"},
                       {"idle_anim", tStr, "a string"}, {"confirm_anim", tStr, "a string"}}))
     return;
-  if (j["image"] != want["image"] || j["idle_anim"] != want["idle"] || j["confirm_anim"] != want["confirm"])
+  if (j["image"] != entry["image"] || j["idle_anim"] != entry["idle"] || j["confirm_anim"] != entry["confirm"])
     fail(path, "image or prefixes differ");
   sheetHas(path, "assets/images/menucharacters/" + j["image"].get<std::string>(), {j["idle_anim"], j["confirm_anim"]});
 }
 
-void checkPortrait(const std::string& path, const json& want) {
+void checkPortrait(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j, {{"image", tStr, "a string"}, {"dialogue_pos", tStr, "a string"}, {"scale", tNum, "a number"},
                       {"position", tPair, "two numbers"}, {"animations", tArr, "a list"}}))
     return;
-  if (j["image"] != want["image"] || j["dialogue_pos"] != want["pos"]) fail(path, "image or position differ");
+  if (j["image"] != entry["image"] || j["dialogue_pos"] != entry["pos"]) fail(path, "image or position differ");
   std::vector<std::string> prefixes;
   for (auto& a : j["animations"])
     if (need(path, a, {{"anim", tStr, "a string"}, {"loop_name", tStr, "a string"}, {"loop_offsets", tPair, "two numbers"},
                        {"idle_name", tStr, "a string"}, {"idle_offsets", tPair, "two numbers"}})) {
       prefixes.push_back(a["loop_name"]);
       prefixes.push_back(a["idle_name"]);
-      if (a["loop_name"] != want["loop"] || a["idle_name"] != want["idleName"]) fail(path, "prefixes differ");
+      if (a["loop_name"] != entry["loop"] || a["idle_name"] != entry["idleName"]) fail(path, "prefixes differ");
     }
   if (prefixes.empty()) fail(path, "has no animations");
   sheetHas(path, "assets/images/dialogue/" + j["image"].get<std::string>(), prefixes);
 }
 
-void checkDialogue(const std::string& path, const json& want) {
+void checkDialogue(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j, {{"dialogue", tArr, "a list"}})) return;
-  if (j["dialogue"].size() < want.value("minLines", size_t{1})) fail(path, "too few lines");
+  if (j["dialogue"].size() < entry.value("minLines", size_t{1})) fail(path, "too few lines");
   for (auto& l : j["dialogue"]) {
     if (!need(path, l, {{"portrait", tStr, "a string"}, {"expression", tStr, "a string"}, {"text", tStr, "a string"},
                         {"boxState", tStr, "a string"}, {"speed", tNum, "a number"}}))
@@ -917,42 +917,42 @@ void checkMp4(const std::string& path) {
   if (s.size() < 12 || s.compare(4, 4, "ftyp") != 0) fail(path, "is not an MP4 file");
 }
 
-void checkOne(const std::string& path, const json& want) {
-  std::string kind = want["kind"];
+void checkOne(const std::string& path, const json& entry) {
+  std::string kind = entry["kind"];
   ++gChecked;
-  if (kind == "png") checkPng(path, want);
-  else if (kind == "grid") checkGrid(path, want);
-  else if (kind == "sparrow") checkSparrow(path, want);
-  else if (kind == "packer") checkPacker(path, want);
-  else if (kind == "texturepacker") checkTexturePacker(path, want);
-  else if (kind == "ogg") checkOgg(path, want);
+  if (kind == "png") checkPng(path, entry);
+  else if (kind == "grid") checkGrid(path, entry);
+  else if (kind == "sparrow") checkSparrow(path, entry);
+  else if (kind == "packer") checkPacker(path, entry);
+  else if (kind == "texturepacker") checkTexturePacker(path, entry);
+  else if (kind == "ogg") checkOgg(path, entry);
   else if (kind == "font") checkFont(path);
-  else if (kind == "text") checkText(path, want);
+  else if (kind == "text") checkText(path, entry);
   else if (kind == "json") {
     json j;
     loadJson(path, j);
-  } else if (kind == "character") checkCharacter(path, want);
-  else if (kind == "icon") checkIcon(path, want);
-  else if (kind == "stage") checkStage(path, want);
-  else if (kind == "week") checkWeek(path, want);
-  else if (kind == "chart") checkChart(path, want);
-  else if (kind == "events") checkEvents(path, want);
-  else if (kind == "menucharacter") checkMenuCharacter(path, want);
-  else if (kind == "portrait") checkPortrait(path, want);
-  else if (kind == "dialogue") checkDialogue(path, want);
-  else if (kind == "pack") checkPack(path, want);
+  } else if (kind == "character") checkCharacter(path, entry);
+  else if (kind == "icon") checkIcon(path, entry);
+  else if (kind == "stage") checkStage(path, entry);
+  else if (kind == "week") checkWeek(path, entry);
+  else if (kind == "chart") checkChart(path, entry);
+  else if (kind == "events") checkEvents(path, entry);
+  else if (kind == "menucharacter") checkMenuCharacter(path, entry);
+  else if (kind == "portrait") checkPortrait(path, entry);
+  else if (kind == "dialogue") checkDialogue(path, entry);
+  else if (kind == "pack") checkPack(path, entry);
   else if (kind == "mp4") checkMp4(path);
   else fail(path, "unknown kind " + kind);
 }
 
 // ---- self test ---------------------------------------------------------------------------------
 
-// Each case writes a few small files and names the want to check them with; the check must find a
+// Each case writes a few small files and names the entry to check them with; the check must find a
 // fault exactly where the case says there is one.
 struct Case {
   const char* name;
   bool faulty;
-  std::function<json(const fs::path&)> make;  // writes the files, returns the want
+  std::function<json(const fs::path&)> make;  // writes the files, returns the entry
 };
 
 void writeText(const fs::path& p, const std::string& s) {
@@ -1067,9 +1067,9 @@ int selfTest() {
     fs::remove_all(dir);
     fs::create_directories(dir);
     gRoot = dir;
-    json want = c.make(dir);
+    json entry = c.make(dir);
     int before = gProblems;
-    checkOne(want["path"].get<std::string>(), want);
+    checkOne(entry["path"].get<std::string>(), entry);
     bool found = gProblems > before;
     gProblems = before;
     if (found != c.faulty) {
@@ -1106,8 +1106,8 @@ int main(int argc, char** argv) {
     std::cerr << required << " is not valid JSON\n";
     return 2;
   }
-  for (auto& want : req["files"])
-    for (auto& path : expand(want["path"].get<std::string>())) checkOne(path, want);
+  for (auto& entry : req["files"])
+    for (auto& path : expand(entry["path"].get<std::string>())) checkOne(path, entry);
 
   // The mods template holds only the folders the game treats as content folders.
   std::set<std::string> allowed;

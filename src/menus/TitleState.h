@@ -13,6 +13,8 @@ class TitleState : public PlaceholderState {
   static std::vector<int> muteKeys;
   static std::vector<int> volumeDownKeys;
   static std::vector<int> volumeUpKeys;
+  // Developer mode: false at start-up; only a script writing it by name turns it on.
+  static inline bool isDebug = false;
 
   void create() override;
 };

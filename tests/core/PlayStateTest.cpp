@@ -30,7 +30,7 @@ TEST(PlayStateInstance, SetWhenCreatedAndKeptAfterTheScreenIsLeft) {
   auto live = PlayState::instance;
   ASSERT_TRUE(live);
   EXPECT_EQ(live.get(), tg.game->state());
-  EXPECT_DOUBLE_EQ(live->songSpeed, 1);
+  EXPECT_DOUBLE_EQ(live->songSpeed, PlayState::SONG->speed);  // the chart's speed at scroll speed 1
 
   std::vector<std::string> names;
   for (auto& r : live->ratingsData) names.push_back(r->name);

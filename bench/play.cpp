@@ -1,0 +1,189 @@
+// Song play: a three-minute chart of 2,000 notes (every third one a hold) played headless on the
+// loopback audio device from the countdown to the end of its music, with auto-play hitting the
+// player's notes. Measured twice: the frame update alone, and the update with drawing (a hidden
+// window, real GL). Reports frames per second of the measured work and the worst frame.
+//
+// Run from the source root (it reads assets/ and manifest/):
+//   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_play
+// (the drawn runs take minutes on a software GL driver)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Conductor.h"
+#include "core/Paths.h"
+#include "core/Song.h"
+#include "kit/Assets.h"
+#include "kit/G.h"
+#include "kit/Game.h"
+#include "kit/Sound.h"
+#include "platform/Window.h"
+#include "play/PlayState.h"
+#include "startup/ClientPrefs.h"
+#include "startup/ManifestResources.h"
+
+namespace {
+
+using brisko::PlayState;
+
+// Headless, and nothing saved outside a temporary folder.
+struct Environment {
+  Environment() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::string home =
+        (std::filesystem::temp_directory_path() / ("brisko-bench-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+  }
+} const environment;
+
+constexpr const char* kSong = "Bench Song";
+constexpr double kBpm = 150;          // a step is 100 ms
+constexpr double kLengthMs = 180000;  // the music
+constexpr int kNotes = 2000;
+
+std::shared_ptr<brisko::SongChart> benchChart(int noteCount) {
+  auto chart = std::make_shared<brisko::SongChart>();
+  chart->song = kSong;
+  chart->bpm = kBpm;
+  chart->speed = 2.6;
+  chart->player1 = "bf";
+  chart->player2 = "dad";
+  chart->gfVersion = "gf";
+  chart->events = std::vector<brisko::ChartEventRow>{};
+  const double sectionMs = 4 * 60000 / kBpm;
+  const double first = 2000, spacing = (kLengthMs - 4000) / kNotes;
+  const int sections = static_cast<int>(kLengthMs / sectionMs) + 1;
+  for (int s = 0; s < sections; ++s) {
+    auto section = std::make_shared<brisko::ChartSection>();
+    section->mustHitSection = s % 2 == 1;
+    chart->notes.push_back(section);
+  }
+  for (int i = 0; i < noteCount; ++i) {
+    const double time = first + i * spacing;
+    const double hold = i % 3 == 0 ? 100.0 * (1 + i % 4) : 0;  // one to four steps
+    auto& section = *chart->notes[static_cast<size_t>(time / sectionMs)];
+    section.sectionNotes.emplace_back(time, i % 8, hold);
+  }
+  return chart;
+}
+
+// The song's instrumental: three minutes of quiet, put where the song's music is looked up.
+void provideMusic() {
+  const int rate = 22050;
+  std::vector<int16_t> samples(static_cast<size_t>(kLengthMs / 1000 * rate));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i % 200) < 100 ? 300 : -300);
+  const std::string key = brisko::Paths::songFolderName(kSong) + "/Inst";
+  const std::string path = brisko::Paths::soundPath("songs", key);
+  brisko::Paths::currentTrackedSounds[path] = kit::SoundAsset::fromSamples(1, rate, std::move(samples), path);
+  brisko::Paths::localTrackedAssets.push_back(path);
+}
+
+struct Run {
+  long frames = 0;
+  double seconds = 0, worstMs = 0;
+  // The worst frame of play: after the first second (first uploads and shader builds) and before
+  // the frame that ends the song (which leaves the screen).
+  double worstPlayMs = 0;
+  long worstPlayFrame = 0;
+  size_t notesOnScreenMax = 0;
+  bool finished = false;
+};
+
+Run playSong(bool draw, int noteCount = kNotes, long maxFrames = 60L * 200) {
+  static bool prepared = false;
+  if (!prepared) {
+    brisko::ManifestResources::init();
+    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
+    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+    prepared = true;
+  }
+  brisko::ClientPrefs::gameplaySettings = kit::Value::map();
+  brisko::ClientPrefs::gameplaySettings.set("botplay", kit::Value(true));
+  provideMusic();
+  PlayState::SONG = benchChart(noteCount);
+
+  std::unique_ptr<platform::Window> window;
+  if (draw) {
+    platform::WindowAttributes a;
+    a.hidden = true;
+    window = std::make_unique<platform::Window>(a);
+  }
+  kit::GameConfig config;
+  config.width = 1280;
+  config.height = 720;
+  config.initialState = [] { return std::make_shared<PlayState>(); };
+  auto game = std::make_unique<kit::Game>(config, window.get());
+  game->step(0);
+
+  Run run;
+  auto& sound = kit::G::sound();
+  bool hooked = false;
+  auto play = PlayState::instance;
+  for (long frame = 0; frame < maxFrames && !run.finished; ++frame) {
+    auto t0 = std::chrono::steady_clock::now();
+    game->step(1.0 / 60);
+    if (draw) game->draw();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++run.frames;
+    run.seconds += ms / 1000;
+    run.worstMs = std::max(run.worstMs, ms);
+    if (frame >= 60 && !run.finished && ms > run.worstPlayMs) {
+      run.worstPlayMs = ms;
+      run.worstPlayFrame = frame;
+    }
+    if (play && play->notes) run.notesOnScreenMax = std::max(run.notesOnScreenMax, play->notes->members.size());
+    if (!hooked && play && !play->startingSong && sound.music) {
+      auto finish = sound.music->onComplete;
+      sound.music->onComplete = [&run, finish] {
+        run.finished = true;
+        if (finish) finish();
+      };
+      hooked = true;
+    }
+  }
+  if (sound.music) sound.music->onComplete = nullptr;
+  game.reset();
+  window.reset();
+  PlayState::instance.reset();
+  return run;
+}
+
+void report(benchmark::State& state, const Run& run) {
+  state.counters["frames"] = static_cast<double>(run.frames);
+  state.counters["fps"] = run.seconds > 0 ? run.frames / run.seconds : 0;
+  state.counters["worst_frame_ms"] = run.worstMs;
+  state.counters["worst_play_frame_ms"] = run.worstPlayMs;
+  state.counters["worst_play_frame_at"] = static_cast<double>(run.worstPlayFrame);
+  state.counters["mean_frame_ms"] = run.frames ? run.seconds * 1000 / run.frames : 0;
+  state.counters["notes_on_screen_max"] = static_cast<double>(run.notesOnScreenMax);
+  state.counters["finished"] = run.finished ? 1 : 0;
+}
+
+void BM_PlaySongUpdate(benchmark::State& state) {
+  for (auto _ : state) report(state, playSong(false));
+}
+
+void BM_PlaySongUpdateAndDraw(benchmark::State& state) {
+  for (auto _ : state) report(state, playSong(true));
+}
+
+// For comparison: the first 30 s of the same song without notes, drawn (stage, characters, HUD).
+void BM_PlaySongDrawWithoutNotes30s(benchmark::State& state) {
+  for (auto _ : state) report(state, playSong(true, 0, 60L * 30));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlaySongUpdate)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlaySongUpdateAndDraw)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlaySongDrawWithoutNotes30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -53,7 +53,11 @@ QuadVertex* DrawList::pushQuad(unsigned texture, float texW, float texH, const s
                                BlendMode blend, bool smooth, bool repeat) {
   uint32_t quad = static_cast<uint32_t>(vertices.size() / 4);
   Shader* sh = shader.get();
-  if (batches.empty() || batches.back().texture != texture || batches.back().shader != sh ||
+  // Two shader objects that draw alike (same program, same values) share one draw call.
+  auto sameShader = [&](const DrawBatch& b) {
+    return b.shader == sh || (b.shader && sh && b.shader->drawsLike(*sh));
+  };
+  if (batches.empty() || batches.back().texture != texture || !sameShader(batches.back()) ||
       batches.back().blend != blend || batches.back().smooth != smooth || batches.back().repeat != repeat) {
     DrawBatch b;
     b.texture = texture;

@@ -1,5 +1,6 @@
 #include "kit/Shader.h"
 
+#include <functional>
 #include <regex>
 #include <unordered_map>
 #include <sstream>
@@ -104,13 +105,28 @@ std::string expand(const std::string& src, const char* header, const char* body,
 }  // namespace
 
 Shader::Shader(std::string fragment, std::string vertex, std::string n)
-    : name(std::move(n)), fragment_(std::move(fragment)), vertex_(std::move(vertex)) {}
+    : name(std::move(n)), fragment_(std::move(fragment)), vertex_(std::move(vertex)) {
+  sourceHash_ = std::hash<std::string>{}(fragment_) ^ (std::hash<std::string>{}(vertex_) * 31);
+}
+
+bool Shader::drawsLike(const Shader& o) const {
+  if (sourceHash_ != o.sourceHash_ || fragment_.size() != o.fragment_.size() || vertex_.size() != o.vertex_.size())
+    return false;
+  if (uniforms_.size() != o.uniforms_.size()) return false;
+  for (auto a = uniforms_.begin(), b = o.uniforms_.begin(); a != uniforms_.end(); ++a, ++b) {
+    if (a->first != b->first || a->second.kind != b->second.kind || a->second.floats != b->second.floats ||
+        a->second.ints != b->second.ints || a->second.bitmap != b->second.bitmap || a->second.smooth != b->second.smooth)
+      return false;
+  }
+  return true;
+}
 
 Shader::~Shader() = default;
 
 void Shader::setSources(std::string fragment, std::string vertex) {
   fragment_ = std::move(fragment);
   vertex_ = std::move(vertex);
+  sourceHash_ = std::hash<std::string>{}(fragment_) ^ (std::hash<std::string>{}(vertex_) * 31);
   program_.reset();
   built_ = failed_ = false;
   error_.clear();

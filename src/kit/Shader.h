@@ -50,6 +50,8 @@ class Shader {
   const std::string& error() const { return error_; }
   // Bumped whenever a uniform changes.
   uint64_t version() const { return version_; }
+  // Same sources and same uniform values: quads of the two shaders may be drawn in one call.
+  bool drawsLike(const Shader& other) const;
 
   // The full GLSL 3.30 sources the kit compiles for dialect sources.
   static std::string expandFragment(const std::string& dialect);
@@ -64,6 +66,7 @@ class Shader {
   bool built_ = false, failed_ = false;
   std::string error_;
   uint64_t version_ = 1;
+  size_t sourceHash_ = 0;
 };
 
 using ShaderPtr = std::shared_ptr<Shader>;

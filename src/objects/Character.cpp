@@ -82,22 +82,29 @@ Value CharacterAnimation::toValue() const {
   return v;
 }
 
-bool CharacterFile::fromValue(const Value& record, CharacterFile& out, std::string* error) {
+bool readImageAndAnimations(const Value& record, std::string& image, std::vector<CharacterAnimation>& animations,
+                            std::string* error) {
   if (!record.isMap()) {
     if (error) *error = "is not a JSON object";
     return false;
   }
-  const Value& image = record.get("image");
-  if (!image.isString() || image.stringView().empty()) {
+  const Value& name = record.get("image");
+  if (!name.isString() || name.stringView().empty()) {
     if (error) *error = "names no image";
     return false;
   }
-  CharacterFile f;
-  f.image = image.asString();
+  image = name.asString();
+  animations.clear();
   const Value& anims = record.get("animations");
   if (anims.isArray())
     for (size_t i = 0; i < anims.size(); ++i)
-      if (anims.at(i).isMap()) f.animations.push_back(CharacterAnimation::fromValue(anims.at(i)));
+      if (anims.at(i).isMap()) animations.push_back(CharacterAnimation::fromValue(anims.at(i)));
+  return true;
+}
+
+bool CharacterFile::fromValue(const Value& record, CharacterFile& out, std::string* error) {
+  CharacterFile f;
+  if (!readImageAndAnimations(record, f.image, f.animations, error)) return false;
   if (record.get("scale").isNumber()) f.scale = record.get("scale").asNumber();
   f.sing_duration = record.get("sing_duration").asNumber(0);
   f.healthicon = record.get("healthicon").asString();

@@ -31,6 +31,11 @@ struct CharacterAnimation {
   kit::Value toValue() const;
 };
 
+// What character and icon files share: the required image and the animation list. False (with
+// the reason) when the record is no JSON object or names no image.
+bool readImageAndAnimations(const kit::Value& record, std::string& image, std::vector<CharacterAnimation>& animations,
+                            std::string* error);
+
 // The character file as read. Missing keys take the defaults noted here.
 struct CharacterFile {
   std::vector<CharacterAnimation> animations;  // none: one "idle" from "BF idle dance"

@@ -11,30 +11,14 @@ using kit::Value;
 const std::string HealthIcon::DEFAULT_CHARACTER = "zzplaceholder";
 
 bool IconFile::fromValue(const Value& record, IconFile& out, std::string* error) {
-  if (!record.isMap()) {
-    if (error) *error = "is not a JSON object";
-    return false;
-  }
-  const Value& image = record.get("image");
-  if (!image.isString() || image.stringView().empty()) {
-    if (error) *error = "names no image";
-    return false;
-  }
   IconFile f;
-  f.image = image.asString();
+  if (!readImageAndAnimations(record, f.image, f.animations, error)) return false;
+  for (auto& a : f.animations) a.loop = true;  // icon animations always loop
   const Value& pos = record.get("position");
   if (pos.isArray() && pos.size() >= 2 && pos.at(0).isNumber() && pos.at(1).isNumber())
     f.position = {pos.at(0).asNumber(), pos.at(1).asNumber()};
   f.flip_x = record.get("flip_x").asBool(false);
   f.no_antialiasing = record.get("no_antialiasing").asBool(false);
-  const Value& anims = record.get("animations");
-  if (anims.isArray())
-    for (size_t i = 0; i < anims.size(); ++i)
-      if (anims.at(i).isMap()) {
-        CharacterAnimation a = CharacterAnimation::fromValue(anims.at(i));
-        a.loop = true;  // icon animations always loop
-        f.animations.push_back(std::move(a));
-      }
   out = std::move(f);
   return true;
 }

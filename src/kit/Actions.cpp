@@ -96,37 +96,51 @@ ActionDigital& ActionDigital::addInput(std::shared_ptr<const InputButton> input,
   return add(std::make_shared<ActionInputDigitalButton>(std::move(input), trigger));
 }
 
-void ActionDigital::remove(const ActionInputDigitalPtr& input, bool destroy) {
+namespace {
+// Removing inputs works the same for digital and analog actions; each removal forgets the cached
+// result so a rebinding takes effect at once.
+template <class List, class Ptr>
+void removeInput(List& inputs, double& checkedAt, const Ptr& input, bool destroy) {
   auto it = std::find(inputs.begin(), inputs.end(), input);
   if (it == inputs.end()) return;
-  ActionInputDigitalPtr keep = *it;
+  Ptr keep = *it;
   inputs.erase(it);
-  checkedAt_ = std::numeric_limits<double>::quiet_NaN();
+  checkedAt = std::numeric_limits<double>::quiet_NaN();
   if (destroy && keep) keep->destroy();
 }
 
-void ActionDigital::removeAll(bool destroy) {
+template <class List>
+void removeAllInputs(List& inputs, double& checkedAt, bool destroy) {
   auto old = std::move(inputs);
   inputs.clear();
-  checkedAt_ = std::numeric_limits<double>::quiet_NaN();
+  checkedAt = std::numeric_limits<double>::quiet_NaN();
   if (destroy)
     for (auto& i : old)
       if (i) i->destroy();
 }
 
-int ActionDigital::removeDevice(InputDevice device, int deviceID, bool destroy) {
+template <class List>
+int removeDeviceInputs(List& inputs, double& checkedAt, InputDevice device, int deviceID, bool destroy) {
   int n = 0;
   for (size_t i = inputs.size(); i-- > 0;) {
-    auto& in = inputs[i];
-    if (!in || in->device != device) continue;
-    if (deviceID != InputDeviceID::ALL && in->deviceID != deviceID) continue;
-    ActionInputDigitalPtr keep = in;
+    auto keep = inputs[i];
+    if (!keep || keep->device != device) continue;
+    if (deviceID != InputDeviceID::ALL && keep->deviceID != deviceID) continue;
     inputs.erase(inputs.begin() + static_cast<std::ptrdiff_t>(i));
     if (destroy) keep->destroy();
     ++n;
   }
-  if (n) checkedAt_ = std::numeric_limits<double>::quiet_NaN();
+  if (n) checkedAt = std::numeric_limits<double>::quiet_NaN();
   return n;
+}
+}  // namespace
+
+void ActionDigital::remove(const ActionInputDigitalPtr& input, bool destroy) { removeInput(inputs, checkedAt_, input, destroy); }
+
+void ActionDigital::removeAll(bool destroy) { removeAllInputs(inputs, checkedAt_, destroy); }
+
+int ActionDigital::removeDevice(InputDevice device, int deviceID, bool destroy) {
+  return removeDeviceInputs(inputs, checkedAt_, device, deviceID, destroy);
 }
 
 bool ActionDigital::check() {
@@ -225,37 +239,12 @@ ActionAnalog& ActionAnalog::addMousePosition(InputState trigger, AnalogAxis axis
   return add(std::make_shared<ActionInputAnalogMousePosition>(trigger, axis));
 }
 
-void ActionAnalog::remove(const ActionInputAnalogPtr& input, bool destroy) {
-  auto it = std::find(inputs.begin(), inputs.end(), input);
-  if (it == inputs.end()) return;
-  ActionInputAnalogPtr keep = *it;
-  inputs.erase(it);
-  checkedAt_ = std::numeric_limits<double>::quiet_NaN();
-  if (destroy && keep) keep->destroy();
-}
+void ActionAnalog::remove(const ActionInputAnalogPtr& input, bool destroy) { removeInput(inputs, checkedAt_, input, destroy); }
 
-void ActionAnalog::removeAll(bool destroy) {
-  auto old = std::move(inputs);
-  inputs.clear();
-  checkedAt_ = std::numeric_limits<double>::quiet_NaN();
-  if (destroy)
-    for (auto& i : old)
-      if (i) i->destroy();
-}
+void ActionAnalog::removeAll(bool destroy) { removeAllInputs(inputs, checkedAt_, destroy); }
 
 int ActionAnalog::removeDevice(InputDevice device, int deviceID, bool destroy) {
-  int n = 0;
-  for (size_t i = inputs.size(); i-- > 0;) {
-    auto& in = inputs[i];
-    if (!in || in->device != device) continue;
-    if (deviceID != InputDeviceID::ALL && in->deviceID != deviceID) continue;
-    ActionInputAnalogPtr keep = in;
-    inputs.erase(inputs.begin() + static_cast<std::ptrdiff_t>(i));
-    if (destroy) keep->destroy();
-    ++n;
-  }
-  if (n) checkedAt_ = std::numeric_limits<double>::quiet_NaN();
-  return n;
+  return removeDeviceInputs(inputs, checkedAt_, device, deviceID, destroy);
 }
 
 bool ActionAnalog::check() {

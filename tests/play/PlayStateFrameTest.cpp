@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/FrameChecks.h"
 #include "PlayFixture.h"
 #include "core/CoolUtil.h"
 
@@ -12,29 +13,13 @@ using testing_support::Capture;
 
 namespace play_tests {
 
+using testing_support::onScreen;
+using testing_support::changedIn;
+using testing_support::area;
+
 namespace {
 
-class PlayFrame : public PlayTest {
- protected:
-  // Where a sprite's box lands in the window, through the first camera it draws on.
-  static kit::Rect onScreen(const kit::Sprite& s, const kit::Camera& cam) {
-    kit::Rect r = s.getScreenBounds(&cam);
-    kit::Point a = cam.toPicture(r.x, r.y), b = cam.toPicture(r.x + r.width, r.y + r.height);
-    return {a.x + cam.x, a.y + cam.y, b.x - a.x, b.y - a.y};
-  }
-  // Pixels inside `box` that differ between two captures.
-  static int changedIn(const Capture& a, const Capture& b, const kit::Rect& box) {
-    int n = 0;
-    int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
-    int x1 = std::min(a.width, static_cast<int>(box.x + box.width));
-    int y1 = std::min(a.height, static_cast<int>(box.y + box.height));
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (a.at(x, y) != b.at(x, y)) ++n;
-    return n;
-  }
-  static double area(const kit::Rect& r) { return std::max(0.0, r.width) * std::max(0.0, r.height); }
-};
+class PlayFrame : public PlayTest {};
 
 }  // namespace
 

@@ -7,12 +7,15 @@
 #include <cmath>
 #include <vector>
 
+#include "support/FrameChecks.h"
 #include "StageFixture.h"
 
 using brisko::PlayState;
 using testing_support::Capture;
 
 namespace play_tests {
+
+using testing_support::onScreen;
 
 namespace {
 
@@ -31,11 +34,6 @@ class StageFrame : public StageTest {
     return false;
   }
 
-  static kit::Rect onScreen(const kit::Sprite& s, const kit::Camera& cam) {
-    kit::Rect r = s.getScreenBounds(&cam);
-    kit::Point a = cam.toPicture(r.x, r.y), b = cam.toPicture(r.x + r.width, r.y + r.height);
-    return {a.x + cam.x, a.y + cam.y, b.x - a.x, b.y - a.y};
-  }
 
   // Texels whose whole square of radius r is opaque (so smoothing and rounding cannot reach past it).
   static std::vector<bool> erodedOpacity(const kit::Bitmap& bmp, int r) {

@@ -330,10 +330,17 @@ void WeekData::loadTheFirstEnabledMod() {
     if (bar == std::string::npos) continue;
     size_t next = line.find('|', bar + 1);
     std::string flag = line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-    if (flag == "1") {
-      Paths::setCurrentModDirectory(line.substr(0, bar));
+    if (flag != "1") continue;
+    // A bad line is skipped with its reason, so it never hides the mods listed after it.
+    std::string name = line.substr(0, bar);
+    const char* why = !Paths::isPlainSegment(name)           ? "it is no plain folder name"
+                      : contains(Paths::ignoreModFolders, name) ? "it is a content folder, not a mod"
+                                                                : nullptr;
+    if (!why) {
+      Paths::setCurrentModDirectory(name);
       return;
     }
+    kit::logMessage("modsList.txt: skipped the line \"" + line + "\": " + why);
   }
 }
 

@@ -147,6 +147,7 @@ TEST_F(Weeks, ModsListOrdersAndDisablesFolders) {
       {"A|1\nA|0\n", {"weekA", "weekB", "weekC"}, "A"},
       {"  B|1  \r\n\r\nC|1\n", {"weekB", "weekC", "weekA"}, "B"},
       {"../A|1\nweeks|1\nB|2\n", {"weekB", "weekA", "weekC"}, ""},  // no plain folder name; B|2 enabled
+      {"../A|1\nweeks|1\nB|1\n", {"weekB", "weekA", "weekC"}, "B"},  // bad lines never hide a later mod
   };
   for (const char* m : {"A", "B", "C"}) week(std::string("mods/") + m + "/weeks/week" + m + ".json", m);
   for (const Case& c : cases) {

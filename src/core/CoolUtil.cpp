@@ -29,6 +29,20 @@ std::string CoolUtil::getDifficultyFilePath(std::optional<int> num) {
   return Paths::songFolderName("-" + name);
 }
 
+std::vector<std::string> CoolUtil::difficultiesFromText(std::string_view text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) comma = text.size();
+    std::string name = trim(text.substr(start, comma - start));
+    if (!name.empty()) names.push_back(std::move(name));
+    start = comma + 1;
+  }
+  if (names.empty()) return defaultDifficulties;
+  return names;
+}
+
 std::string CoolUtil::trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && isTrimSpace(s[b])) ++b;

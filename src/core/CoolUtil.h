@@ -34,6 +34,9 @@ class CoolUtil {
   // default difficulty, else "-" + the name lower-cased with spaces turned into "-". An index
   // outside `difficulties` gives "".
   static std::string getDifficultyFilePath(std::optional<int> num = std::nullopt);
+  // The difficulty names of a week's `difficulties` text: split at ",", every entry trimmed, empty
+  // entries dropped; a text that leaves no name gives a copy of defaultDifficulties.
+  static std::vector<std::string> difficultiesFromText(std::string_view text);
 
   // Trimmed lines of a file on disk (relative paths are read under Paths' content root); empty
   // when the file does not exist. The whole text is trimmed, split at line feeds, then each line

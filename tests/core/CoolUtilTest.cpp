@@ -183,3 +183,22 @@ TEST_F(ContentTest, ShaderFromAFragmentFile) {
   EXPECT_EQ(CoolUtil::shader("../secret"), nullptr);
   EXPECT_EQ(messages.list.size(), 2u);
 }
+
+TEST(CoolUtilText, WeekDifficultyTextGivesTrimmedNamesOrTheDefaults) {
+  struct Case {
+    std::string text;
+    Lines want;
+  };
+  const Lines defaults = CoolUtil::defaultDifficulties;
+  const Case cases[] = {
+      {"Easy , Normal, , Hard", {"Easy", "Normal", "Hard"}},
+      {"Easy,Normal,Hard", {"Easy", "Normal", "Hard"}},
+      {" Hard ", {"Hard"}},
+      {",Erect,", {"Erect"}},
+      {"", defaults},
+      {" ", defaults},
+      {",,", defaults},
+      {" , \t,", defaults},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CoolUtil::difficultiesFromText(c.text), c.want) << '"' << c.text << '"';
+}

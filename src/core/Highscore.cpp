@@ -25,11 +25,19 @@ kit::Value mapValue(const std::map<std::string, T>& m) {
   return v;
 }
 
+// Writes one map to the save and flushes it; false when the save could not be written.
 template <class T>
-void store(const char* saveKey, const std::map<std::string, T>& m) {
+bool store(const char* saveKey, const std::map<std::string, T>& m) {
   kit::Save& s = Highscore::save();
   s.data.set(saveKey, mapValue(m));
-  s.flush();
+  return s.flush();
+}
+
+// The stored value of a key, 0 when there is none. Looking never writes.
+template <class T>
+T stored(const std::map<std::string, T>& m, const std::string& key) {
+  auto it = m.find(key);
+  return it == m.end() ? T(0) : it->second;
 }
 
 int clampedInt(const kit::Value& v) {
@@ -68,59 +76,49 @@ std::string Highscore::formatSong(const std::string& name, int diff) {
   return Paths::songFolderName(name) + CoolUtil::getDifficultyFilePath(diff);
 }
 
-void Highscore::saveScore(const std::string& song, int score, int diff, double rating) {
+bool Highscore::saveScore(const std::string& song, int score, int diff, double rating) {
   std::string key = formatSong(song, diff);
   auto it = songScores.find(key);
-  if (it != songScores.end() && it->second >= score) return;
-  setScore(key, score);
-  if (rating >= 0) setRating(key, rating);
+  if (it != songScores.end() && it->second >= score) return true;
+  bool saved = setScore(key, score);
+  if (rating >= 0) saved = setRating(key, rating) && saved;
+  return saved;
 }
 
-void Highscore::saveWeekScore(const std::string& week, int score, int diff) {
+bool Highscore::saveWeekScore(const std::string& week, int score, int diff) {
   std::string key = formatSong(week, diff);
   auto it = weekScores.find(key);
-  if (it == weekScores.end() || it->second < score) setWeekScore(key, score);
+  if (it == weekScores.end() || it->second < score) return setWeekScore(key, score);
+  return true;
 }
 
-void Highscore::resetSong(const std::string& song, int diff) {
+bool Highscore::resetSong(const std::string& song, int diff) {
   std::string key = formatSong(song, diff);
-  setScore(key, 0);
-  setRating(key, 0);
+  bool saved = setScore(key, 0);
+  return setRating(key, 0) && saved;
 }
 
-void Highscore::resetWeek(const std::string& week, int diff) { setWeekScore(formatSong(week, diff), 0); }
+bool Highscore::resetWeek(const std::string& week, int diff) { return setWeekScore(formatSong(week, diff), 0); }
 
-int Highscore::getScore(const std::string& song, int diff) {
-  std::string key = formatSong(song, diff);
-  if (!songScores.count(key)) setScore(key, 0);
-  return songScores[key];
-}
+int Highscore::getScore(const std::string& song, int diff) { return stored(songScores, formatSong(song, diff)); }
 
-double Highscore::getRating(const std::string& song, int diff) {
-  std::string key = formatSong(song, diff);
-  if (!songRating.count(key)) setRating(key, 0);
-  return songRating[key];
-}
+double Highscore::getRating(const std::string& song, int diff) { return stored(songRating, formatSong(song, diff)); }
 
-int Highscore::getWeekScore(const std::string& week, int diff) {
-  std::string key = formatSong(week, diff);
-  if (!weekScores.count(key)) setWeekScore(key, 0);
-  return weekScores[key];
-}
+int Highscore::getWeekScore(const std::string& week, int diff) { return stored(weekScores, formatSong(week, diff)); }
 
-void Highscore::setScore(const std::string& key, int score) {
+bool Highscore::setScore(const std::string& key, int score) {
   songScores[key] = score;
-  store("songScores", songScores);
+  return store("songScores", songScores);
 }
 
-void Highscore::setRating(const std::string& key, double rating) {
+bool Highscore::setRating(const std::string& key, double rating) {
   songRating[key] = rating;
-  store("songRating", songRating);
+  return store("songRating", songRating);
 }
 
-void Highscore::setWeekScore(const std::string& key, int score) {
+bool Highscore::setWeekScore(const std::string& key, int score) {
   weekScores[key] = score;
-  store("weekScores", weekScores);
+  return store("weekScores", weekScores);
 }
 
 double Highscore::floorDecimal(double value, int decimals) {
@@ -157,15 +155,15 @@ KIT_REFLECT_CLASS(Highscore, "Highscore") {
   cls.staticMethod("formatSong",
                    [](std::vector<kit::Value>& a) { return Highscore::formatSong(argString(a, 0), argInt(a, 1, 0)); });
   cls.staticMethod("saveScore", [](std::vector<kit::Value>& a) {
-    Highscore::saveScore(argString(a, 0), argInt(a, 1, 0), argInt(a, 2, 0), argNumber(a, 3, -1));
+    return Highscore::saveScore(argString(a, 0), argInt(a, 1, 0), argInt(a, 2, 0), argNumber(a, 3, -1));
   });
   cls.staticMethod("saveWeekScore", [](std::vector<kit::Value>& a) {
-    Highscore::saveWeekScore(argString(a, 0), argInt(a, 1, 0), argInt(a, 2, 0));
+    return Highscore::saveWeekScore(argString(a, 0), argInt(a, 1, 0), argInt(a, 2, 0));
   });
   cls.staticMethod("resetSong",
-                   [](std::vector<kit::Value>& a) { Highscore::resetSong(argString(a, 0), argInt(a, 1, 0)); });
+                   [](std::vector<kit::Value>& a) { return Highscore::resetSong(argString(a, 0), argInt(a, 1, 0)); });
   cls.staticMethod("resetWeek",
-                   [](std::vector<kit::Value>& a) { Highscore::resetWeek(argString(a, 0), argInt(a, 1, 0)); });
+                   [](std::vector<kit::Value>& a) { return Highscore::resetWeek(argString(a, 0), argInt(a, 1, 0)); });
   cls.staticMethod("getScore",
                    [](std::vector<kit::Value>& a) { return Highscore::getScore(argString(a, 0), argInt(a, 1, 0)); });
   cls.staticMethod("getRating",
@@ -174,11 +172,11 @@ KIT_REFLECT_CLASS(Highscore, "Highscore") {
     return Highscore::getWeekScore(argString(a, 0), argInt(a, 1, 0));
   });
   cls.staticMethod("setScore",
-                   [](std::vector<kit::Value>& a) { Highscore::setScore(argString(a, 0), argInt(a, 1, 0)); });
+                   [](std::vector<kit::Value>& a) { return Highscore::setScore(argString(a, 0), argInt(a, 1, 0)); });
   cls.staticMethod("setRating",
-                   [](std::vector<kit::Value>& a) { Highscore::setRating(argString(a, 0), argNumber(a, 1, 0)); });
+                   [](std::vector<kit::Value>& a) { return Highscore::setRating(argString(a, 0), argNumber(a, 1, 0)); });
   cls.staticMethod("setWeekScore",
-                   [](std::vector<kit::Value>& a) { Highscore::setWeekScore(argString(a, 0), argInt(a, 1, 0)); });
+                   [](std::vector<kit::Value>& a) { return Highscore::setWeekScore(argString(a, 0), argInt(a, 1, 0)); });
   cls.staticMethod("floorDecimal", [](std::vector<kit::Value>& a) {
     return Highscore::floorDecimal(argNumber(a, 0, 0), argInt(a, 1, 0));
   });

@@ -1,7 +1,9 @@
 #pragma once
 // Best song scores with their ratings, and best week scores, per difficulty, kept in the main save
 // ("brisko" in the folder of CoolUtil::getSavePath) under "songScores", "songRating" and
-// "weekScores". Every change writes its map to the save and flushes it at once.
+// "weekScores". Every change writes its map to the save and flushes it at once, and says whether the
+// save was written (false: the save could not be written, the change lives in memory only). Looking a
+// score up never writes.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,19 +28,19 @@ class Highscore {
 
   // Keeps the higher score: a stored score that is not lower leaves score and rating alone. A
   // rating below 0 (the default) stores no rating.
-  static void saveScore(const std::string& song, int score = 0, int diff = 0, double rating = -1);
-  static void saveWeekScore(const std::string& week, int score = 0, int diff = 0);
-  static void resetSong(const std::string& song, int diff = 0);
-  static void resetWeek(const std::string& week, int diff = 0);
+  static bool saveScore(const std::string& song, int score = 0, int diff = 0, double rating = -1);
+  static bool saveWeekScore(const std::string& week, int score = 0, int diff = 0);
+  static bool resetSong(const std::string& song, int diff = 0);
+  static bool resetWeek(const std::string& week, int diff = 0);
 
-  // The stored values; a key met for the first time stores 0 first.
+  // The stored values, 0 for a key never stored. Nothing is stored or written.
   static int getScore(const std::string& song, int diff = 0);
   static double getRating(const std::string& song, int diff = 0);
   static int getWeekScore(const std::string& week, int diff = 0);
 
-  static void setScore(const std::string& key, int score);
-  static void setRating(const std::string& key, double rating);
-  static void setWeekScore(const std::string& key, int score);
+  static bool setScore(const std::string& key, int score);
+  static bool setRating(const std::string& key, double rating);
+  static bool setWeekScore(const std::string& key, int score);
 
   // Rounded down (toward minus infinity) to `decimals` places; below 1 place, to an integer.
   static double floorDecimal(double value, int decimals);

@@ -27,8 +27,10 @@ namespace kit {
 struct Save::Slot {
   std::string path;
   Value data = Value::map();
-  // The file on disk could not be read nor moved aside: it is never overwritten or deleted.
+  // The file on disk could not be read (or not moved aside): it is never overwritten or deleted.
   bool keepFile = false;
+  // A flush refused because of keepFile has said so.
+  bool toldKept = false;
 };
 
 namespace {
@@ -48,7 +50,7 @@ std::string errnoText() { return std::strerror(errno); }
 bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot be opened";
+    error = "cannot be opened: " + errnoText();
     return false;
   }
   std::ostringstream ss;
@@ -202,7 +204,8 @@ std::shared_ptr<Save::Slot> Save::openSlot(const std::string& path) {
     std::string text, why;
     Value parsed;
     bool ok = false;
-    if (fs::is_regular_file(status) && readWholeFile(path, text, why)) {
+    bool readable = fs::is_regular_file(status) && readWholeFile(path, text, why);
+    if (readable) {
       JsonError err;
       ok = parseJson(text, parsed, err);
       if (!ok)
@@ -215,8 +218,10 @@ std::shared_ptr<Save::Slot> Save::openSlot(const std::string& path) {
     if (ok) {
       slot->data = parsed;
     } else {
+      // Only a file whose bytes were read and found broken is moved aside. A file that cannot be read
+      // at all (no permission, a failing disk) may well hold a good save: it stays where it is.
       std::string movedTo;
-      if (fs::is_regular_file(status) && moveAside(path, movedTo)) {
+      if (readable && moveAside(path, movedTo)) {
         logMessage("Save " + path + " could not be read (" + why + "); it was kept as " + movedTo +
                    " and the save starts empty");
       } else {
@@ -269,7 +274,9 @@ bool Save::flush() {
   std::error_code ec;
   if (data.size() == 0 && !fs::exists(slot_->path, ec)) return true;
   if (slot_->keepFile) {
-    logMessage("Save " + slot_->path + " holds an unreadable save that is kept; nothing written");
+    if (!slot_->toldKept)
+      logMessage("Save " + slot_->path + " holds an unreadable save that is kept; nothing is written over it");
+    slot_->toldKept = true;
     return false;
   }
   fs::create_directories(fs::path(slot_->path).parent_path(), ec);

@@ -4,8 +4,10 @@
 //
 // Files live at <storage root>/<folder>/<name>.json. Writes are atomic (a temporary file, flushed to
 // the disk, then renamed over the old one), so a crash or a full disk never leaves half a save; a
-// failed flush returns false and keeps the old file. A file that cannot be read is moved aside to
-// <name>.json.corrupt-<n> (never deleted), one message says so, and the save starts empty.
+// failed flush returns false and keeps the old file. A file whose text is broken is moved aside to
+// <name>.json.corrupt-<n> (never deleted), one message says so, and the save starts empty. A file that
+// cannot be read at all (no permission) is left in place untouched: the save starts empty, one message
+// says so, and flushes write nothing over it (they return false).
 //
 // Two saves bound to the same (folder, name) in one process share one record, as the framework's
 // slots do: what one writes the other sees at once.

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/CoolUtil.h"
 #include "core/Highscore.h"
 #include "kit/G.h"
+#include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Save.h"
+#include "support/FilePermissions.h"
 
 using brisko::CoolUtil;
 using brisko::Highscore;
@@ -43,6 +47,12 @@ class HighscoreTest : public ::testing::Test {
   }
 
   // What a fresh start would read from the disk.
+  static std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
   static kit::Value onDisk(const char* key) {
     kit::Save fresh;
     kit::Save::forgetLoaded();
@@ -94,17 +104,58 @@ TEST_F(HighscoreTest, AScoreWithoutRatingStoresNoRatingUntilItIsAskedFor) {
   EXPECT_EQ(Highscore::songScores["fresh-hard"], 500);
   EXPECT_EQ(Highscore::songRating.count("fresh-hard"), 0u);
   EXPECT_DOUBLE_EQ(Highscore::getRating("fresh", 1), 0);
-  EXPECT_EQ(Highscore::songRating.count("fresh-hard"), 1u);
-  EXPECT_TRUE(onDisk("songRating").has("fresh-hard"));
+  EXPECT_EQ(Highscore::songRating.count("fresh-hard"), 0u);
+  EXPECT_FALSE(onDisk("songRating").has("fresh-hard"));
 }
 
-TEST_F(HighscoreTest, TheFirstLookupStoresZero) {
+TEST_F(HighscoreTest, LookupsNeverWrite) {
   EXPECT_EQ(Highscore::getScore("never played", 0), 0);
   EXPECT_EQ(Highscore::getWeekScore("week9", 1), 0);
-  kit::Value scores = onDisk("songScores");
-  ASSERT_TRUE(scores.has("never-played"));
-  EXPECT_EQ(scores.get("never-played").asInt(-1), 0);
-  EXPECT_EQ(onDisk("weekScores").get("week9-hard").asInt(-1), 0);
+  EXPECT_DOUBLE_EQ(Highscore::getRating("never played", 2), 0);
+  EXPECT_TRUE(Highscore::songScores.empty());
+  EXPECT_TRUE(Highscore::weekScores.empty());
+  EXPECT_TRUE(Highscore::songRating.empty());
+  EXPECT_FALSE(std::filesystem::exists(root_)) << "nothing was written";
+}
+
+// A good save the game may not read (mode 000) stays as it is: the game runs on empty scores, says
+// so once, and no flush writes over it, so the scores are back once the permission is mended.
+TEST_F(HighscoreTest, ASaveThatCannotBeReadIsLeftUntouched) {
+  Highscore::saveScore("kept song", 900, 0, 0.75);
+  const std::filesystem::path file = Highscore::save().filePath();
+  kit::G::save().close();
+  kit::Save::forgetLoaded();
+  Highscore::songScores.clear();
+  Highscore::songRating.clear();
+  const std::string before = readFile(file);
+  ASSERT_FALSE(before.empty());
+
+  std::vector<std::string> messages;
+  kit::setLogSink([&](const std::string& m) { messages.push_back(m); });
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  {
+    testing_support::PermissionsEnforced enforced;
+    if (!enforced.active()) {
+      kit::setLogSink({});
+      GTEST_SKIP() << "file permissions cannot be enforced here";
+    }
+    Highscore::load();
+    EXPECT_EQ(Highscore::getScore("kept song", 0), 0) << "runs on defaults";
+    EXPECT_FALSE(Highscore::saveScore("other song", 500)) << "the failed write reaches the caller";
+    EXPECT_FALSE(Highscore::saveWeekScore("week1", 100));
+    EXPECT_EQ(Highscore::getScore("other song", 0), 500) << "kept in memory for this run";
+  }
+  kit::setLogSink({});
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(readFile(file), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "nothing beside it";
+  EXPECT_EQ(messages.size(), 2u) << "one line when reading, one when the first write is refused";
+
+  kit::G::save().close();
+  kit::Save::forgetLoaded();
+  Highscore::load();
+  EXPECT_EQ(Highscore::getScore("kept song", 0), 900);
+  EXPECT_DOUBLE_EQ(Highscore::getRating("kept song", 0), 0.75);
 }
 
 TEST_F(HighscoreTest, ResetsKeepTheEntriesAtZero) {

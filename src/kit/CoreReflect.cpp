@@ -450,6 +450,8 @@ KIT_REFLECT_CLASS(kit::FlxG, "flixel.FlxG") {
   cls.staticField("drawFramerate", [] { return kit::G::drawFramerate(); },
                   [](int fps) { kit::G::setDrawFramerate(fps); });
   cls.staticMethod("resetState", [] { kit::G::resetState(); });
+  cls.staticField("fullscreen", [] { return kit::G::fullscreen(); }, [](bool on) { kit::G::setFullscreen(on); });
+  cls.staticMethod("resizeWindow", [](int w, int h) { kit::G::resizeWindow(w, h); });
 }
 
 KIT_REFLECT_CLASS(kit::FlxMath, "flixel.math.FlxMath") {

@@ -2,6 +2,7 @@
 
 #include "kit/Game.h"
 #include "kit/Save.h"
+#include "kit/WindowControls.h"
 #include "platform/Window.h"
 
 namespace kit {
@@ -39,7 +40,19 @@ Save& G::save() {
 }
 
 State* G::state() { return game ? game->state() : nullptr; }
-bool G::fullscreen() { return game && game->window() && game->window()->fullscreen(); }
+WindowControls* G::window() { return game ? game->windowControls() : nullptr; }
+bool G::fullscreen() { return window() && window()->fullscreen(); }
+void G::setFullscreen(bool on) {
+  if (WindowControls* w = window()) w->setFullscreen(on);
+}
+void G::resizeWindow(int w, int h) {
+  constexpr int kLargest = 16384;
+  if (w < 1 || h < 1 || w > kLargest || h > kLargest) return;
+  if (WindowControls* c = window()) c->resize(w, h);
+}
+void G::measureGameArea(int w, int h) {
+  if (game) game->measure(w, h);
+}
 
 void G::switchState(std::shared_ptr<State> next) {
   if (game) game->switchState(std::move(next));

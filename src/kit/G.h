@@ -17,6 +17,7 @@ class GamepadManager;
 class SoundFrontEnd;
 class Random;
 class Save;
+class WindowControls;
 
 class G {
  public:
@@ -37,6 +38,13 @@ class G {
   static State* state();
   // Whether the game's window is shown full screen (false without a window).
   static bool fullscreen();
+  static void setFullscreen(bool on);
+  // The game's window controls (null without a window): border, maximize, minimize, restore.
+  static WindowControls* window();
+  // Resizes the window (sizes outside 1 … 16384 pixels are ignored).
+  static void resizeWindow(int w, int h);
+  // Fits the game picture to a window of w × h pixels again (the framework's scale mode).
+  static void measureGameArea(int w, int h);
 
   // Services defined in their own files.
   static Keyboard& keys();

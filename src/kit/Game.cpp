@@ -5,9 +5,11 @@
 
 #include "kit/G.h"
 #include "kit/Log.h"
+#include "kit/Mouse.h"
 #include "kit/Random.h"
 #include "kit/Renderer.h"
 #include "kit/Service.h"
+#include "kit/WindowControls.h"
 #include "platform/Event.h"
 #include "platform/Gl.h"
 #include "platform/Image.h"
@@ -25,6 +27,11 @@ Game::Game(GameConfig config, platform::Window* window) : config_(std::move(conf
   G::initialZoom = config_.zoom;
   Camera::defaultZoom = config_.zoom;
   G::resetGlobals();
+  if (window_) {
+    windowControls_ = WindowControls::over(*window_);
+    measuredW_ = window_->width();
+    measuredH_ = window_->height();
+  }
   if (window_ && platform::gl::contextCurrent()) {
     renderer_ = std::make_unique<Renderer>();
     Renderer::setCurrent(renderer_.get());
@@ -106,11 +113,30 @@ void Game::resetState() {
 
 void Game::injectEvent(const platform::Event& event) { queued_.push_back(event); }
 
-void Game::onResize(int w, int h) {
+void Game::setWindowControls(std::unique_ptr<WindowControls> controls) {
+  windowControls_ = std::move(controls);
+  cursorShown_ = true;
+}
+
+void Game::measure(int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  measuredW_ = w;
+  measuredH_ = h;
   if (renderer_)
     renderer_->resize(w, h, static_cast<int>(std::lround(G::width * G::initialZoom)),
                       static_cast<int>(std::lround(G::height * G::initialZoom)));
+}
+
+void Game::onResize(int w, int h) {
+  measure(w, h);
   if (state_) state_->onResize(w, h);
+}
+
+void Game::syncCursor() {
+  bool shown = G::mouse().visible;
+  if (shown == cursorShown_) return;
+  cursorShown_ = shown;
+  if (windowControls_) windowControls_->setCursorVisible(shown);
 }
 
 void Game::handleEvent(const platform::Event& e) {
@@ -168,6 +194,7 @@ void Game::step(double elapsed) {
   pendingElapsed_ = elapsed * G::timeScale;
   ticksMs_ += elapsed * 1000.0;
   doStep();
+  syncCursor();
 }
 
 void Game::frame(double elapsedMs) {
@@ -187,6 +214,7 @@ void Game::frame(double elapsedMs) {
     pendingElapsed_ = std::min(G::timeScale * elapsedMs / 1000.0, G::maxElapsed * G::timeScale);
     doStep();
   }
+  syncCursor();
   draw();
 }
 
@@ -269,8 +297,8 @@ void Game::run() {
     last = now;
     ticksMs_ = now - elapsed;  // the game clock is the platform clock, as event stamps are
     frame(elapsed);
-    // Pace the loop to the draw rate (10 frames per second while paused by focus loss).
-    double target = 1000.0 / ((!focused_ && G::autoPause) ? 10 : std::max(1, drawFramerate_));
+    // Pace the loop to the draw rate (the focus-lost rate while paused by focus loss).
+    double target = 1000.0 / ((!focused_ && G::autoPause) ? focusLostFramerate_ : std::max(1, drawFramerate_));
     double spent = platform::nowMs() - now;
     if (spent < target) platform::sleepMs(target - spent - 0.2);
   }

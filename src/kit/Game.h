@@ -17,6 +17,7 @@ namespace kit {
 
 class Renderer;
 class Text;
+class WindowControls;
 
 struct GameConfig {
   int width = 0;   // 0 = the window size
@@ -82,6 +83,18 @@ class Game {
   std::vector<std::shared_ptr<Basic>> overlays;
 
   platform::Window* window() const { return window_; }
+  // What the game asks of its window (null without one). A game built over a window drives it
+  // directly; tests put a double in its place (null takes the controls away).
+  WindowControls* windowControls() const { return windowControls_.get(); }
+  void setWindowControls(std::unique_ptr<WindowControls> controls);
+  // Frames per second while the window has no focus and the game pauses (10 at start).
+  int focusLostFramerate() const { return focusLostFramerate_; }
+  void setFocusLostFramerate(int fps) { focusLostFramerate_ = fps > 0 ? fps : 10; }
+  // Fits the game picture into a window of w × h pixels again (letterboxed, aspect kept); the
+  // window's own resize events do the same.
+  void measure(int w, int h);
+  int measuredWidth() const { return measuredW_; }
+  int measuredHeight() const { return measuredH_; }
   Renderer* renderer() const { return renderer_.get(); }
   const GameConfig& config() const { return config_; }
   // Called when the window changes size (window pixels).
@@ -94,9 +107,15 @@ class Game {
   void doStep();
   void performSwitch();
   void updateFpsCounter(double elapsedMs);
+  // Shows or hides the system cursor when the mouse's visibility changed.
+  void syncCursor();
 
   GameConfig config_;
   platform::Window* window_;
+  std::unique_ptr<WindowControls> windowControls_;
+  bool cursorShown_ = true;
+  int focusLostFramerate_ = 10;
+  int measuredW_ = 0, measuredH_ = 0;
   std::unique_ptr<Renderer> renderer_;
   std::shared_ptr<State> state_;
   std::shared_ptr<State> requested_;

@@ -175,6 +175,15 @@ bool Window::fullscreen() const {
 void Window::maximize() { SDL_MaximizeWindow(impl_->window); }
 void Window::minimize() { SDL_MinimizeWindow(impl_->window); }
 void Window::restore() { SDL_RestoreWindow(impl_->window); }
+bool Window::maximized() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MAXIMIZED) != 0; }
+bool Window::minimized() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0; }
+void Window::minimumSize(int& w, int& h) const {
+  w = 0;
+  h = 0;
+  SDL_GetWindowMinimumSize(impl_->window, &w, &h);
+}
+void Window::setCursorVisible(bool on) { SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE); }
+bool Window::cursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 bool Window::hasFocus() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 void* Window::nativeHandle() const { return impl_->window; }

@@ -54,6 +54,13 @@ class Window {
   void maximize();
   void minimize();
   void restore();
+  bool maximized() const;
+  bool minimized() const;
+  // The smallest size the window may be given (0 × 0 when none is set).
+  void minimumSize(int& w, int& h) const;
+  // The system's mouse cursor over the window.
+  void setCursorVisible(bool on);
+  bool cursorVisible() const;
   void setVsync(bool on);
   bool hasFocus() const;
   const WindowAttributes& attributes() const { return attributes_; }

@@ -114,7 +114,16 @@ std::string CoolUtil::browserAddress(const std::string& site) {
   return hasScheme ? site : "http://" + site;
 }
 
-bool CoolUtil::browserLoad(const std::string& site) { return kit::openUrl(browserAddress(site)); }
+bool CoolUtil::browserLoad(const std::string& site) {
+  const std::string address = browserAddress(site);
+  if (!kit::isOpenableUrl(address)) {
+    // Links come from data files of strangers: one that could end or split the address stays shut.
+    kit::logMessage("A link of " + std::to_string(site.size()) + " bytes was not opened: it holds whitespace or control characters, or is over " +
+                    std::to_string(kit::kMaxUrlLength) + " bytes long");
+    return false;
+  }
+  return kit::openUrl(address);
+}
 
 void CoolUtil::precacheSound(const std::string& sound, const std::string& library) { Paths::sound(sound, library); }
 

@@ -56,7 +56,8 @@ class CoolUtil {
   static kit::Color dominantColor(const kit::Sprite& sprite);
 
   // Opens the site in the browser (no shell); "http://" is put in front unless it starts with
-  // "http://" or "https://" (case-sensitive). False when nothing could be opened.
+  // "http://" or "https://" (case-sensitive). An address with whitespace or control characters, or
+  // longer than kit::kMaxUrlLength, is refused with one log line. False when nothing was opened.
   static bool browserLoad(const std::string& site);
   // The address browserLoad opens for a site.
   static std::string browserAddress(const std::string& site);

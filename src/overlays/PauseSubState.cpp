@@ -8,13 +8,13 @@
 
 #include "core/MusicBeatState.h"
 #include "core/Paths.h"
+#include "core/Screens.h"
 #include "kit/Camera.h"
 #include "kit/Ease.h"
 #include "kit/Flicker.h"
 #include "kit/G.h"
 #include "kit/Mouse.h"
 #include "kit/Reflect.h"
-#include "menus/TitleState.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -62,16 +62,6 @@ kit::TweenField alphaTo(kit::Sprite* s, double to) {
 
 void playSound(const char* key, double volume) {
   if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
-
-// A screen made by its registered name, the first of `names` that can be made; null when none can.
-std::shared_ptr<kit::State> screenByName(std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names) {
-    const kit::ClassInfo* cls = kit::Reflect::findClass(name);
-    if (!cls || !cls->canConstruct()) continue;
-    if (auto screen = kit::Reflect::create(cls, {}).as<kit::State>()) return screen;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -388,16 +378,10 @@ void PauseSubState::restartSong(bool withoutFade) {
 }
 
 std::shared_ptr<kit::State> PauseSubState::songMenuScreen() {
-  // Until the story menu and freeplay screens are registered, leaving a song leads to the first
-  // screen.
-  auto screen = PlayState::isStoryMode ? screenByName({"StoryMenuStateDemo"}) : screenByName({"FreeplayState"});
-  if (!screen) screen = std::make_shared<TitleState>();
-  return screen;
+  return Screens::make(PlayState::isStoryMode ? "StoryMenuStateDemo" : "FreeplayState");
 }
 
-std::shared_ptr<kit::State> PauseSubState::optionsScreen() {
-  return screenByName({"options.OptionsState", "OptionsState"});
-}
+std::shared_ptr<kit::State> PauseSubState::optionsScreen() { return Screens::tryMake("options.OptionsState"); }
 
 // ---------------------------------------------------------------------------------------------------
 // The play screen's side of the pause

@@ -64,8 +64,8 @@ class PauseSubState : public MusicBeatSubstate {
   // behind the fade-out unless `withoutFade` (then the new screen also opens without its fade-in).
   static void restartSong(bool withoutFade = false);
 
-  // The screen that leaving a song leads to: the story menu in story mode, else freeplay; the
-  // first screen while that menu does not exist yet.
+  // The screen that leaving a song leads to: the story menu in story mode, else freeplay (the main
+  // menu while that screen is not in the game).
   static std::shared_ptr<kit::State> songMenuScreen();
   // The options hub, or null while it does not exist yet.
   static std::shared_ptr<kit::State> optionsScreen();

@@ -398,6 +398,8 @@ class PlayState : public MusicBeatState {
   void endSong();
   bool doDeathCheck(bool skipHealthCheck = false);
   void openChartEditor();
+  // The character editor for the chart's opponent (the debug_2 keys).
+  void openCharacterEditor();
   // Opens the game-over overlay made by `makeGameOver` (the overlay's own file sets it; until then
   // nothing opens): the player's screen position, then the camera's.
   void openGameOver(double x, double y, double camX, double camY);

@@ -3,8 +3,8 @@
 // the end of a week with its saves and unlocks, freeplay); the death check and the game-over
 // overlay; the chart editor key.
 //
-// The story menu, freeplay, the ending screen and the chart editor are not in the game yet: every
-// way out that leads to one of them leads to the first screen (the title) for now.
+// Every way out names its screen (the story menu, the ending, freeplay, the chart editor) and is
+// made through the screen lookup, which leads to the main menu while a screen is not in the game.
 #include <cmath>
 
 #include "core/Conductor.h"
@@ -13,6 +13,7 @@
 #include "core/Highscore.h"
 #include "core/LoadingState.h"
 #include "core/Paths.h"
+#include "core/Screens.h"
 #include "core/Song.h"
 #include "core/WeekData.h"
 #include "kit/G.h"
@@ -22,7 +23,6 @@
 #include "kit/Timer.h"
 #include "menus/StoryMenuState.h"
 #include "menus/StoryMenuStateDemo.h"
-#include "menus/TitleState.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/DiscordClient.h"
@@ -40,12 +40,16 @@ constexpr std::string_view kBlackoutSong = "";
 // The story week whose end may open the ending screen.
 constexpr int kEndingWeek = 3;
 
-// The menus the end of a song leads to, and the chart editor. Until they are in the game, the first
-// screen stands for all of them.
-std::shared_ptr<kit::State> storyMenuScreen() { return std::make_shared<TitleState>(); }
-std::shared_ptr<kit::State> endingScreen() { return std::make_shared<TitleState>(); }
-std::shared_ptr<kit::State> freeplayScreen() { return std::make_shared<TitleState>(); }
-std::shared_ptr<kit::State> chartEditorScreen() { return std::make_shared<TitleState>(); }
+// The screens the end of a song leads to, and the editors.
+constexpr const char* kStoryMenu = "StoryMenuStateDemo";
+constexpr const char* kEnding = "End";
+constexpr const char* kFreeplay = "FreeplayState";
+constexpr const char* kChartEditor = "editors.ChartingState";
+constexpr const char* kCharacterEditor = "editors.CharacterEditorState";
+
+std::shared_ptr<kit::State> storyMenuScreen() { return Screens::make(kStoryMenu); }
+std::shared_ptr<kit::State> endingScreen() { return Screens::make(kEnding); }
+std::shared_ptr<kit::State> freeplayScreen() { return Screens::make(kFreeplay); }
 
 void playMenuMusic() {
   if (auto music = Paths::musicSound("freakyMenu")) kit::G::sound().playMusic(music);
@@ -246,9 +250,20 @@ void PlayState::openChartEditor() {
   persistentUpdate = false;
   paused = true;
   cancelMusicFadeTween();
-  MusicBeatState::switchState(chartEditorScreen());
-  chartingMode = true;
+  // Without the editor the player lands on the main menu, and nothing meant for the editor stays set.
+  const bool editor = Screens::has(kChartEditor);
+  MusicBeatState::switchState(Screens::make(kChartEditor));
+  chartingMode = editor;
+  if (!editor) return;
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+}
+
+void PlayState::openCharacterEditor() {
+  persistentUpdate = false;
+  paused = true;
+  cancelMusicFadeTween();
+  const std::string opponent = SONG && SONG->player2 ? *SONG->player2 : std::string();
+  MusicBeatState::switchState(Screens::make(kCharacterEditor, {kit::Value(opponent), kit::Value(true)}));
 }
 
 }  // namespace brisko

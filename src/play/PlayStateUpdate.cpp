@@ -236,8 +236,9 @@ void PlayState::update(double elapsed) {
     if (!isStopResult(callOnLuas(kOnPause, {}))) openPauseMenu();
   }
 
-  // 12. The chart editor key. There is no chart editor in the game yet: the key does nothing.
+  // 12. The chart editor key.
   if (!debugKeysChart.empty() && keys.anyJustPressed(debugKeysChart) && !endingSong && !inCutscene) {
+    openChartEditor();
   }
 
   // 13-16. Health icons: bounce back, sit on the bar at the health, clamp health, pick frames.
@@ -268,8 +269,9 @@ void PlayState::update(double elapsed) {
     if (iconP2) iconP2->playAnim(p > 80 ? "lose" : (p < 25 ? "win" : "idle"));
   }
 
-  // 17. The character editor key. There is no character editor in the game yet: the key does nothing.
+  // 17. The character editor key, for the chart's opponent.
   if (!debugKeysCharacter.empty() && keys.anyJustPressed(debugKeysCharacter) && !endingSong && !inCutscene) {
+    openCharacterEditor();
   }
 
   // 18. The song clock, the music start, the time bar and text.

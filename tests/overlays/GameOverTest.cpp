@@ -7,7 +7,7 @@
 
 #include "OverlayFixture.h"
 #include "kit/Reflect.h"
-#include "menus/TitleState.h"
+#include "support/Screens.h"
 
 namespace overlay_tests {
 
@@ -152,7 +152,7 @@ TEST_F(GameOver, BackLeavesForTheSongMenuEvenAfterAcceptAndCancelsTheRetry) {
     press(Key::ENTER);
 
     stepFor(4);
-    EXPECT_TRUE(dynamic_cast<brisko::TitleState*>(screen()));
+    EXPECT_TRUE(testing_support::showsScreen(screen(), PlayState::isStoryMode ? "StoryMenuStateDemo" : "FreeplayState"));
     EXPECT_FALSE(GameOverSubstate::instance);
     EXPECT_TRUE(musicIs("freakyMenu.ogg"));
   }

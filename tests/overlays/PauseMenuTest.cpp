@@ -7,7 +7,7 @@
 
 #include "OverlayFixture.h"
 #include "kit/Flicker.h"
-#include "menus/TitleState.h"
+#include "support/Screens.h"
 
 namespace overlay_tests {
 
@@ -203,8 +203,7 @@ TEST_F(PauseMenu, ExitLeavesForTheSongMenuOnceWhateverTheMode) {
     EXPECT_EQ(PlayState::deathCounter, 9);
 
     stepFor(1);
-    // Until the story menu and freeplay exist, both lead to the first screen.
-    EXPECT_TRUE(dynamic_cast<brisko::TitleState*>(screen()));
+    EXPECT_TRUE(testing_support::showsScreen(screen(), story ? "StoryMenuStateDemo" : "FreeplayState"));
     EXPECT_TRUE(musicIs("freakyMenu.ogg"));
   }
 }

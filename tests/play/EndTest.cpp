@@ -5,7 +5,7 @@
 #include "JudgeFixture.h"
 #include "core/CoolUtil.h"
 #include "kit/Save.h"
-#include "menus/TitleState.h"
+#include "support/Screens.h"
 
 using brisko::ClientPrefs;
 using brisko::Highscore;
@@ -45,7 +45,7 @@ class End : public JudgeRun {
     StoryMenuState::weekCompleted.clear();
   }
 
-  bool onTitle() { return dynamic_cast<brisko::TitleState*>(game->game->state()) != nullptr; }
+  bool shows(std::string_view name) { return testing_support::showsScreen(game->game->state(), name); }
   int savedScore(const std::string& song) { return Highscore::getScore(song, PlayState::storyDifficulty); }
 };
 
@@ -76,8 +76,7 @@ TEST_F(End, TheSongEndsAfterTheNoteOffsetOnceTheMusicIsDone) {
     EXPECT_TRUE(p.transitioning);
     EXPECT_FALSE(p.canPause);
     EXPECT_FALSE(p.timeTxt->visible);
-    // Freeplay is not in the game yet: the way out leads to the first screen.
-    EXPECT_TRUE(stepUntil([&] { return onTitle(); }, 120));
+    EXPECT_TRUE(stepUntil([&] { return shows("FreeplayState"); }, 120));
   }
 }
 
@@ -165,7 +164,7 @@ TEST_F(End, TheEndOfAWeekSavesItUnlessPracticeOrBotplay) {
       EXPECT_TRUE(data.get("unlockedAnim").isArray());
     }
     EXPECT_FALSE(PlayState::changedDifficulty);
-    EXPECT_TRUE(stepUntil([&] { return onTitle(); }, 120));
+    EXPECT_TRUE(stepUntil([&] { return shows("StoryMenuStateDemo"); }, 120));
   }
 }
 
@@ -223,7 +222,7 @@ TEST_F(End, AMissingNextChartEndsTheWeekUnfinished) {
   p.endSong();
   EXPECT_TRUE(p.transitioning);
   EXPECT_TRUE(StoryMenuState::weekCompleted.empty());
-  EXPECT_TRUE(stepUntil([&] { return onTitle(); }, 120));
+  EXPECT_TRUE(stepUntil([&] { return shows("StoryMenuStateDemo"); }, 120));
 }
 
 TEST_F(End, InChartingModeTheEndOpensTheChartEditor) {
@@ -232,12 +231,12 @@ TEST_F(End, InChartingModeTheEndOpensTheChartEditor) {
   p.songScore = 50;
   p.endSong();
   EXPECT_EQ(savedScore("test"), 50);
-  EXPECT_TRUE(PlayState::chartingMode);
   EXPECT_TRUE(p.paused);
   EXPECT_FALSE(p.persistentUpdate);
   EXPECT_FALSE(p.transitioning);
-  // The chart editor is not in the game yet: the first screen stands for it.
-  EXPECT_TRUE(stepUntil([&] { return onTitle(); }, 120));
+  // Without the editor the main menu stands for it, and chart testing is over.
+  EXPECT_EQ(PlayState::chartingMode, brisko::Screens::has("editors.ChartingState"));
+  EXPECT_TRUE(stepUntil([&] { return shows("editors.ChartingState"); }, 120));
 }
 
 }  // namespace play_tests

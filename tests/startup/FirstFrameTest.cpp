@@ -6,6 +6,8 @@
 #include "kit/Game.h"
 #include "kit/Sound.h"
 #include "platform/Window.h"
+#include "menus/FreeplayState.h"
+#include "menus/MainMenuState.h"
 #include "play/PlayState.h"
 #include "startup/ApplicationMain.h"
 #include "startup/ClientPrefs.h"
@@ -38,21 +40,35 @@ TEST(FirstFrame, ShowsTheFirstScreenWithTheCounterAndPlaysTheSongShown) {
     for (int x = 10; x < 90; ++x)
       if ((cap.at(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
   EXPECT_GT(white, 5);
-  // Something of the first screen is drawn in the middle of the picture.
+  // Something of the first screen is drawn below the counter.
   int lit = 0;
-  for (int y = 250; y < 450; y += 4)
+  for (int y = 100; y < 700; y += 4)
     for (int x = 300; x < 980; x += 4)
       if ((cap.at(x, y) & 0xFFFFFF) != 0) ++lit;
   EXPECT_GT(lit, 100);
-  // ENTER plays the song shown, through the loading screen, into the play screen.
-  for (auto type : {platform::EventType::KeyDown, platform::EventType::KeyUp}) {
-    platform::Event e;
-    e.type = type;
-    e.keyCode = 13;
-    game->injectEvent(e);
-    game->step(1.0 / 60);
-  }
-  for (int i = 0; i < 300 && !dynamic_cast<brisko::PlayState*>(game->state()); ++i) game->step(1.0 / 60);
+  // ENTER leads to the main menu; freeplay from there, and ENTER plays its first song, through the
+  // loading screen, into the play screen.
+  auto press = [&](int key) {
+    for (auto type : {platform::EventType::KeyDown, platform::EventType::KeyUp}) {
+      platform::Event e;
+      e.type = type;
+      e.keyCode = key;
+      game->injectEvent(e);
+      game->step(1.0 / 60);
+    }
+  };
+  auto stepUntil = [&](auto done) {
+    for (int i = 0; i < 300 && !done(); ++i) game->step(1.0 / 60);
+    return done();
+  };
+  press(13);
+  ASSERT_TRUE(stepUntil([&] { return dynamic_cast<brisko::MainMenuState*>(game->state()) != nullptr; }));
+  press(40);  // down: freeplay
+  press(13);
+  ASSERT_TRUE(stepUntil([&] { return dynamic_cast<brisko::FreeplayState*>(game->state()) != nullptr; }));
+  for (int i = 0; i < 60; ++i) game->step(1.0 / 60);
+  press(13);
+  stepUntil([&] { return dynamic_cast<brisko::PlayState*>(game->state()) != nullptr; });
   auto* play = dynamic_cast<brisko::PlayState*>(game->state());
   ASSERT_NE(play, nullptr);
   for (int i = 0; i < 240; ++i) game->step(1.0 / 60);  // fade-in and countdown

@@ -12,6 +12,7 @@
 #include "kit/Text.h"
 #include "menus/Alphabet.h"
 #include "menus/StoryMenuState.h"
+#include "menus/StoryMenuStateDemo.h"
 #include "startup/ClientPrefs.h"
 #include "startup/DiscordClient.h"
 #include "startup/PlayerSettings.h"
@@ -33,6 +34,7 @@ void TitleState::lateStartUp() {
   kit::G::save().bind("brisko", CoolUtil::getSavePath());
   ClientPrefs::loadPrefs();
   Highscore::load();
+  StoryMenuStateDemo::loadUnlockeds();
   if (const kit::Value* done = kit::G::save().data.find("weekCompleted")) StoryMenuState::setWeekCompleted(*done);
   DiscordClient::initialize();
 }

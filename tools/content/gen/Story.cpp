@@ -49,8 +49,13 @@ void storyDemo(Output& out) {
   out.png(dir + "gradents.png", backdrop(1280, 720, hex(0x7b4fc9, 0.0f), hex(0x1d1b26, 0.9f)));
   out.png(dir + "coso ese de la dificultad.png", plate(420, 120, hex(0x2b2d42), "", hex(0xffffff)));
   {
+    // A frame only: the difficulty row below the week figures shows through it.
     Canvas box(560, 420);
-    box.draw(roundBox({280, 210}, 270, 200, 30), hex(0x2b2d42, 0.85f), hex(0xffffff), 6);
+    box.fillRect(16, 16, 544, 404, hex(0x2b2d42, 0.25f));
+    box.fillRect(10, 10, 550, 16, hex(0xffffff));
+    box.fillRect(10, 404, 550, 410, hex(0xffffff));
+    box.fillRect(10, 16, 16, 404, hex(0xffffff));
+    box.fillRect(544, 16, 550, 404, hex(0xffffff));
     out.png(dir + "week slect box.png", box);
   }
   for (int k = 1; k <= 2; ++k) {

@@ -8,6 +8,7 @@
 #include "core/Highscore.h"
 #include "core/LoadingState.h"
 #include "core/Paths.h"
+#include "core/Screens.h"
 #include "core/Song.h"
 #include "core/WeekData.h"
 #include "kit/Backdrop.h"
@@ -29,7 +30,6 @@
 #include "kit/Value.h"
 #include "menus/FreeplayState.h"
 #include "menus/StoryMenuState.h"
-#include "menus/TitleState.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -127,12 +127,6 @@ int indexIn(const std::vector<std::string>& list, const std::string& name) {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-// The main menu, by its registered name (the title screen until it exists).
-std::shared_ptr<kit::State> mainMenu() {
-  if (const kit::ClassInfo* cls = kit::Reflect::findClass("MainMenuState"); cls && cls->canConstruct())
-    if (auto s = kit::Reflect::create(cls, {}).as<kit::State>()) return s;
-  return std::make_shared<TitleState>();
-}
 
 }  // namespace
 
@@ -386,7 +380,7 @@ void StoryMenuStateDemo::update(double elapsed) {
   if (c.BACK() && !guarded()) {
     playSound("cancelMenu");
     movedBack = true;
-    MusicBeatState::switchState(mainMenu());
+    MusicBeatState::switchState(Screens::make("MainMenuState"));
   }
 
   MusicBeatState::update(elapsed);

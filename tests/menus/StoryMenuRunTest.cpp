@@ -147,12 +147,9 @@ TEST_F(StoryMenu, TheCodeUnlocksEveryWeekAndBackLeaves) {
   EXPECT_TRUE(m.movedBack);
   EXPECT_TRUE(sounded("cancelMenu"));
   ASSERT_TRUE(stepUntil([&] { return menu() == nullptr; }, 120));
-  // The main menu (the title screen stands in until the main menu is registered).
-  const kit::ClassInfo* main = kit::Reflect::findClass("MainMenuState");
-  const bool hasMain = main && main->canConstruct();
   const kit::ClassInfo* now = kit::Reflect::classOf(kit::Value::object(game->game->stateShared()));
   ASSERT_NE(now, nullptr);
-  EXPECT_EQ(now->name(), hasMain ? "MainMenuState" : "TitleState");
+  EXPECT_EQ(now->name(), "MainMenuState");
 }
 
 }  // namespace menus_tests

@@ -118,8 +118,11 @@ bool Paths::fileOnDisk(const std::string& path) {
 
 std::optional<std::string> Paths::readDiskText(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  std::string out;
-  if (!kit::readTextFile(diskPath(path), out)) return std::nullopt;
+  std::string out, error;
+  if (!kit::readTextFile(diskPath(path), out, &error)) {
+    if (!error.empty()) kit::logMessage("Could not read \"" + path + "\": it " + error);
+    return std::nullopt;
+  }
   return out;
 }
 

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "kit/Log.h"
+#include "platform/FileRead.h"
+
 namespace kit {
 
 namespace fs = std::filesystem;
@@ -69,14 +72,12 @@ bool Assets::loadLibrary(const std::string& lib, std::string* error) {
     if (error) *error = "no manifest registered for library \"" + lib + "\"";
     return false;
   }
-  std::ifstream in(it->second, std::ios::binary);
-  if (!in) {
-    if (error) *error = "missing manifest \"" + it->second + "\"";
+  std::string text, why;
+  if (platform::readWholeFile(it->second, platform::kMaxDataFileBytes, text, why) != platform::FileRead::Ok) {
+    if (error) *error = "missing manifest \"" + it->second + "\" (it " + why + ")";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+  auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
     if (error) *error = "malformed manifest \"" + it->second + "\"";
     return false;
@@ -138,12 +139,10 @@ std::string Assets::filePath(const std::string& id) {
 bool Assets::getText(const std::string& id, std::string& out) {
   const AssetEntry* e = findEntry(id);
   if (!e) return false;
-  std::ifstream in(e->file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  std::string why;
+  if (platform::readWholeFile(e->file, platform::kMaxDataFileBytes, out, why) == platform::FileRead::Ok) return true;
+  logMessage("Could not read \"" + e->file + "\": it " + why);
+  return false;
 }
 
 std::vector<std::string> Assets::list(AssetType type) {

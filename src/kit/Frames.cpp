@@ -7,17 +7,17 @@
 #include <sstream>
 
 #include "kit/Log.h"
+#include "platform/FileRead.h"
 #include "platform/Xml.h"
 
 namespace kit {
 
-bool readTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+bool readTextFile(const std::string& path, std::string& out, std::string* error) {
+  std::string why;
+  platform::FileRead r = platform::readWholeFile(path, platform::kMaxDataFileBytes, out, why);
+  if (r == platform::FileRead::Ok) return true;
+  if (error) *error = r == platform::FileRead::Missing ? std::string() : std::move(why);
+  return false;
 }
 
 FrameCollection::FrameCollection(GraphicPtr p, Type t) : parent(std::move(p)), type(t) {}

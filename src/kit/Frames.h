@@ -72,7 +72,8 @@ class FrameCollection {
 
 using FramesPtr = std::shared_ptr<FrameCollection>;
 
-// Reads a whole text file (UTF-8); false when it cannot be read.
-bool readTextFile(const std::string& path, std::string& out);
+// Reads a whole text file (UTF-8) of at most platform::kMaxDataFileBytes, its size checked before it
+// is read; false when it cannot be read or is larger (`error` says why; left empty for a missing file).
+bool readTextFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
 }  // namespace kit

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "kit/Value.h"
+#include "platform/FileRead.h"
 
 namespace kit {
 
@@ -21,7 +22,7 @@ struct JsonError {
 };
 
 struct JsonLimits {
-  size_t maxBytes = size_t(64) << 20;   // 64 MiB of text
+  size_t maxBytes = platform::kMaxDataFileBytes;  // 64 MiB of text
   int maxDepth = 512;                   // nested arrays and objects
   size_t maxValues = size_t(8) << 20;   // values of all kinds together
 };

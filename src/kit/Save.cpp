@@ -10,6 +10,7 @@
 
 #include "kit/Json.h"
 #include "kit/Log.h"
+#include "platform/FileRead.h"
 #include "platform/System.h"
 
 #ifdef _WIN32
@@ -47,21 +48,6 @@ struct SaveState {
 
 std::string errnoText() { return std::strerror(errno); }
 
-bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened: " + errnoText();
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot be read";
-    return false;
-  }
-  out = std::move(ss).str();
-  return true;
-}
 
 // Writes `text` to `path` so that the file holds either the old or the new text, whatever happens.
 bool writeAtomically(const std::string& path, const std::string& text, std::string& error) {
@@ -204,7 +190,8 @@ std::shared_ptr<Save::Slot> Save::openSlot(const std::string& path) {
     std::string text, why;
     Value parsed;
     bool ok = false;
-    bool readable = fs::is_regular_file(status) && readWholeFile(path, text, why);
+    bool readable = fs::is_regular_file(status) &&
+                    platform::readWholeFile(path, platform::kMaxDataFileBytes, text, why) == platform::FileRead::Ok;
     if (readable) {
       JsonError err;
       ok = parseJson(text, parsed, err);

@@ -1,5 +1,7 @@
 #include "platform/Image.h"
 
+#include "platform/FileRead.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -29,12 +31,13 @@ bool decodeImage(const uint8_t* data, size_t size, ImageData& out, std::string& 
 }
 
 bool loadImageFile(const std::string& path, ImageData& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "file not found";
-    return false;
+  std::vector<uint8_t> bytes;
+  std::string why;
+  switch (readWholeFile(path, kMaxImageFileBytes, bytes, why)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing: error = "file not found"; return false;
+    default: error = "the file " + why; return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return decodeImage(bytes.data(), bytes.size(), out, error);
 }
 

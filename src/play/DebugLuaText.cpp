@@ -16,9 +16,9 @@ DebugLuaText::DebugLuaText(const std::string& text, const std::shared_ptr<Group>
 void DebugLuaText::update(double elapsed) {
   kit::Text::update(elapsed);
   disableTime -= elapsed;
-  if (disableTime < 0) disableTime = 0;
-  if (disableTime < 1) setAlpha(disableTime);
-  if (disableTime <= 0) {
+  if (disableTime > 0) {
+    if (disableTime < 1) setAlpha(disableTime);
+  } else {
     // Keep this line alive until it is out of the list and destroyed.
     auto self = std::static_pointer_cast<DebugLuaText>(shared_from_this());
     kill();
@@ -30,6 +30,7 @@ void DebugLuaText::update(double elapsed) {
 KIT_REFLECT_CLASS(DebugLuaText, "DebugLuaText") {
   cls.base<kit::Text>();
   cls.field("disableTime", &DebugLuaText::disableTime);
+  cls.readonly("parentGroup", [](DebugLuaText& t) { return kit::Value::object(t.parentGroup.lock()); });
 }
 
 }  // namespace brisko

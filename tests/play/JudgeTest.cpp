@@ -78,11 +78,12 @@ TEST_F(Judge, StrayPressesCostWhatGhostTappingSays) {
 }
 
 TEST_F(Judge, AStrayPressHookFiresOnceWithGhostTappingAndTwiceWithout) {
-  // A song script counts the hook in a member the play screen never touches.
+  // A song script counts the hook and tells the count when asked.
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(brisko::Paths::contentRoot()) / "mods" / "data" / "test";
   fs::create_directories(dir);
-  std::ofstream(dir / "count.lua") << "function noteMissPress(d) setProperty('debugNum', getProperty('debugNum') + 1) end\n";
+  std::ofstream(dir / "count.lua") << "presses = 0\nfunction noteMissPress(d) presses = presses + 1 end\n"
+                                       "function count() return presses end\n";
   struct Remove {
     fs::path file;
     ~Remove() {
@@ -95,10 +96,10 @@ TEST_F(Judge, AStrayPressHookFiresOnceWithGhostTappingAndTwiceWithout) {
     SCOPED_TRACE(ghost);
     ClientPrefs::ghostTapping = ghost;
     PlayState& p = playing({{3000, 0}}, 2990);
-    if (p.luaArray.empty()) GTEST_SKIP() << "song scripts do not run yet";
+    ASSERT_EQ(p.luaArray.size(), 1u);
     press(p, 2);
     step();
-    EXPECT_EQ(p.debugNum, ghost ? 1 : 2);
+    EXPECT_EQ(p.callOnLuas("count", {}), kit::Value(ghost ? 1 : 2));
   }
 }
 

@@ -1,0 +1,85 @@
+// The script functions whose whole work is a call into the play screen or a service.
+#include "core/Conductor.h"
+#include "core/CoolUtil.h"
+#include "core/Paths.h"
+#include "overlays/PauseSubState.h"
+#include "play/PlayState.h"
+#include "scripting/BriskoLua.h"
+#include "scripting/LuaHelper.h"
+
+namespace brisko {
+
+namespace {
+
+using kit::Value;
+
+// The running song, or null: without one these functions do nothing.
+PlayState* play() { return PlayState::instance.get(); }
+
+const bool registered = LuaCallbacks::add({
+    {"getHealth", 0, [](BriskoLua&, LuaArgs&) { return play() ? Value(play()->health) : Value(0.0); }},
+    {"precacheImage", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       Paths::returnGraphic(a.string(0));
+       return Value();
+     }},
+    {"precacheSound", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       CoolUtil::precacheSound(a.string(0));
+       return Value();
+     }},
+    {"precacheMusic", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       CoolUtil::precacheMusic(a.string(0));
+       return Value();
+     }},
+    {"startCountdown", 1,
+     [](BriskoLua&, LuaArgs&) {
+       if (play()) play()->startCountdown();
+       return Value();
+     }},
+    {"endSong", 0,
+     [](BriskoLua&, LuaArgs&) {
+       if (auto* p = play()) {
+         p->KillNotes();
+         p->endSong();
+       }
+       return Value();
+     }},
+    {"restartSong", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       if (auto* p = play()) p->persistentUpdate = false;
+       PauseSubState::restartSong(a.flag(0));
+       return Value();
+     }},
+    {"getSongPosition", 0, [](BriskoLua&, LuaArgs&) { return Value(Conductor::songPosition); }},
+    {"cameraSetTarget", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       if (play()) play()->moveCamera(a.text(0) == std::optional<std::string>("dad"));
+       return Value();
+     }},
+    {"setRatingPercent", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       if (play()) play()->ratingPercent = a.number(0);
+       return Value();
+     }},
+    {"setRatingName", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       if (play()) play()->ratingName = a.string(0);
+       return Value();
+     }},
+    {"setRatingFC", 1,
+     [](BriskoLua&, LuaArgs& a) {
+       if (play()) play()->ratingFC = a.string(0);
+       return Value();
+     }},
+    {"getTextFromFile", 2,
+     [](BriskoLua&, LuaArgs& a) {
+       auto text = Paths::getTextFromFile(a.string(0), a.flag(1));
+       return text ? Value(*text) : Value();
+     }},
+});
+
+}  // namespace
+
+}  // namespace brisko

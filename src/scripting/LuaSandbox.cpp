@@ -1,0 +1,127 @@
+// The libraries a script gets: nothing that reaches files, the process, native code or the
+// interpreter's internals, and no way to load bytecode.
+#include <lua.hpp>
+
+#include "scripting/LuaHelper.h"
+
+namespace brisko {
+
+namespace {
+
+// Chunks a script loads are capped, as the files are.
+constexpr size_t kMaxChunkBytes = size_t(16) << 20;
+
+void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
+  lua_pushcfunction(L, open);
+  lua_pushstring(L, name);
+  lua_call(L, 1, 0);
+}
+
+// Loads text from the string on the stack at `index`: pushes the function, or nil and the message.
+int loadText(lua_State* L, const char* text, size_t size, const char* chunkName) {
+  if (size > kMaxChunkBytes) {
+    lua_pushnil(L);
+    lua_pushstring(L, "chunk too large");
+    return 2;
+  }
+  if (luaL_loadbufferx(L, text, size, chunkName, "t") != 0) {
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+  }
+  return 1;
+}
+
+// loadstring(text [, chunkname])
+int safeLoadstring(lua_State* L) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 1, &size);
+  const char* name = luaL_optstring(L, 2, text);
+  return loadText(L, text, size, name);
+}
+
+// load(text or function [, chunkname [, mode [, env]]]): the mode is always text; a function's
+// pieces are joined first.
+int safeLoad(lua_State* L) {
+  const char* name = luaL_optstring(L, 2, "=(load)");
+  int results = 0;
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    size_t size = 0;
+    const char* text = lua_tolstring(L, 1, &size);
+    results = loadText(L, text, size, name);
+  } else {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    size_t total = 0;
+    for (;;) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 0, 1);
+      if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        break;
+      }
+      if (!lua_isstring(L, -1)) return luaL_error(L, "reader function must return a string");
+      size_t size = 0;
+      lua_tolstring(L, -1, &size);
+      if (size == 0) {
+        lua_pop(L, 1);
+        break;
+      }
+      total += size;
+      if (total > kMaxChunkBytes) return luaL_error(L, "chunk too large");
+      luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    size_t size = 0;
+    const char* text = lua_tolstring(L, -1, &size);
+    results = loadText(L, text, size, name);
+  }
+  if (results == 1 && lua_gettop(L) >= 4 && lua_istable(L, 4)) {
+    lua_pushvalue(L, 4);
+    lua_setfenv(L, -2);
+  }
+  return results;
+}
+
+void removeField(lua_State* L, const char* table, const char* field) {
+  lua_getfield(L, LUA_GLOBALSINDEX, table);
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, field);
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace
+
+void Lua_helper::open_sandbox(lua_State* L) {
+  openLibrary(L, luaopen_base, "");
+  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+  openLibrary(L, luaopen_bit, LUA_BITLIBNAME);
+  openLibrary(L, luaopen_os, LUA_OSLIBNAME);
+
+  for (const char* name : {"dofile", "loadfile", "require", "module", "io", "package", "debug", "jit", "ffi"}) {
+    lua_pushnil(L);
+    lua_setfield(L, LUA_GLOBALSINDEX, name);
+  }
+  lua_pushcfunction(L, safeLoad);
+  lua_setfield(L, LUA_GLOBALSINDEX, "load");
+  lua_pushcfunction(L, safeLoadstring);
+  lua_setfield(L, LUA_GLOBALSINDEX, "loadstring");
+  removeField(L, LUA_STRLIBNAME, "dump");
+
+  // os keeps only its clock and calendar functions.
+  lua_createtable(L, 0, 4);
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+  for (const char* name : {"time", "clock", "date", "difftime"}) {
+    lua_getfield(L, -1, name);
+    lua_setfield(L, -3, name);
+  }
+  lua_pop(L, 1);
+  lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+}
+
+}  // namespace brisko

@@ -248,29 +248,32 @@ bool Save::bind(const std::string& name, const std::string& folder) {
 
 std::string Save::filePath() const { return slot_ ? slot_->path : std::string(); }
 
-bool Save::flush() {
-  if (!slot_) {
-    logMessage("Save: flush of a save that is not bound");
+bool Save::flush(std::string* why) {
+  auto fail = [why](const std::string& text) {
+    logMessage(text);
+    if (why) *why = text;
     return false;
+  };
+  if (!slot_) {
+    return fail("Save: flush of a save that is not bound");
   }
   if (!data.isMap()) {
-    logMessage("Save " + slot_->path + ": data is not a record, nothing written");
-    return false;
+    return fail("Save " + slot_->path + ": data is not a record, nothing written");
   }
   slot_->data = data;
   std::error_code ec;
   if (data.size() == 0 && !fs::exists(slot_->path, ec)) return true;
   if (slot_->keepFile) {
-    if (!slot_->toldKept)
-      logMessage("Save " + slot_->path + " holds an unreadable save that is kept; nothing is written over it");
+    const std::string text = "Save " + slot_->path + " holds an unreadable save that is kept; nothing is written over it";
+    if (!slot_->toldKept) logMessage(text);
     slot_->toldKept = true;
+    if (why) *why = text;
     return false;
   }
   fs::create_directories(fs::path(slot_->path).parent_path(), ec);
   std::string error;
   if (!writeAtomically(slot_->path, toJson(data, true), error)) {
-    logMessage("Save " + slot_->path + " could not be written (" + error + "); the previous save is kept");
-    return false;
+    return fail("Save " + slot_->path + " could not be written (" + error + "); the previous save is kept");
   }
   return true;
 }

@@ -33,8 +33,9 @@ class Save {
   Value data;
 
   // Writes the whole record. Not bound → false. An empty record with no file yet writes nothing (and
-  // succeeds); an empty record over an existing file writes the empty record.
-  bool flush();
+  // succeeds); an empty record over an existing file writes the empty record. On failure the reason
+  // is logged and, when `why` is given, written there.
+  bool flush(std::string* why = nullptr);
   // Deletes the file and empties the record (the emptied record is the one later flushes write).
   bool erase();
   // Flushes, then unbinds (data becomes null).

@@ -155,16 +155,6 @@ Value gameplayValue(const Value& saved, const Value& def) {
   return saved;
 }
 
-void applyFramerate(int rate) {
-  if (ClientPrefs::updateRateFirst(rate, kit::G::drawFramerate())) {
-    kit::G::setUpdateFramerate(rate);
-    kit::G::setDrawFramerate(rate);
-  } else {
-    kit::G::setDrawFramerate(rate);
-    kit::G::setUpdateFramerate(rate);
-  }
-}
-
 struct Loaded {
   const char* key;
   std::function<void(const Value&)> load;
@@ -193,7 +183,7 @@ const std::vector<Loaded>& loadOrder() {
       {"framerate",
        [](const Value& v) {
          loadInto(v, ClientPrefs::framerate, kDefaults.framerate);
-         applyFramerate(ClientPrefs::framerate);
+         ClientPrefs::applyFramerate(ClientPrefs::framerate);
        }},
       PREF(camZooms),
       PREF(hideHud),
@@ -391,7 +381,17 @@ std::vector<int> ClientPrefs::keysOf(const std::string& id) {
   return out;
 }
 
-bool ClientPrefs::saveSettings() {
+void ClientPrefs::applyFramerate(int rate) {
+  if (updateRateFirst(rate, kit::G::drawFramerate())) {
+    kit::G::setUpdateFramerate(rate);
+    kit::G::setDrawFramerate(rate);
+  } else {
+    kit::G::setDrawFramerate(rate);
+    kit::G::setUpdateFramerate(rate);
+  }
+}
+
+bool ClientPrefs::saveSettings(std::string* why) {
   kit::Save& save = kit::G::save();
   if (!save.data.isMap()) save.data = Value::map();
   Value& d = save.data;
@@ -434,13 +434,21 @@ bool ClientPrefs::saveSettings() {
   d.set("fullscreen", Value(fullscreen));
   d.set("resolution", Value(resolution));
   // The save reports a failed write itself and keeps its previous file.
-  const bool mainSaved = save.flush();
+  std::string mainWhy, controlsWhy;
+  const bool mainSaved = save.flush(&mainWhy);
 
   kit::Save controls;
   bool controlsSaved = controls.bind("controls_v2", CoolUtil::getSavePath());
   if (controlsSaved) {
     controls.data.set("customControls", keyBinds.clone());
-    controlsSaved = controls.flush();
+    controlsSaved = controls.flush(&controlsWhy);
+  } else {
+    controlsWhy = "the key bindings' save \"controls_v2\" could not be opened";
+  }
+  if (why) {
+    why->clear();
+    if (!mainSaved) *why = mainWhy;
+    if (!controlsSaved) *why += (why->empty() ? "" : "; ") + controlsWhy;
   }
   return mainSaved && controlsSaved;
 }

@@ -55,8 +55,9 @@ class ClientPrefs {
   // any saved binding is loaded).
   static void loadDefaultKeys();
   // Writes the settings to the main save and the bindings to "controls_v2", flushing both. False
-  // when a save could not be written (the save reports why; the previous file stays as it was).
-  static bool saveSettings();
+  // when a save could not be written (the save logs why, and so does `why` when given; the previous
+  // file stays as it was).
+  static bool saveSettings(std::string* why = nullptr);
   // Reads the settings present in the main save (a value of the wrong kind gives the key's
   // default), applies the frame rate, the counter's visibility, volume and mute, then merges the
   // saved bindings and rebinds the controls when there are any.
@@ -72,6 +73,8 @@ class ClientPrefs {
   // Frame-rate changes: a higher rate than the current draw rate sets the update rate first, any
   // other the draw rate first (the update rate never falls below the draw rate on the way).
   static bool updateRateFirst(int newRate, int drawRate) { return newRate > drawRate; }
+  // Runs the game at `rate` updates and draws per second, in the order updateRateFirst gives.
+  static void applyFramerate(int rate);
   // Every setting and binding back to its built-in default (defaultKeys back to null).
   static void resetToDefaults();
   // The built-in key-binding table.

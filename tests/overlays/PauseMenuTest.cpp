@@ -7,6 +7,7 @@
 
 #include "OverlayFixture.h"
 #include "kit/Flicker.h"
+#include "kit/Reflect.h"
 #include "support/Screens.h"
 
 namespace overlay_tests {
@@ -293,15 +294,15 @@ TEST_F(PauseMenu, TheSettingsButtonAnswersThePointerWhereItIsShown) {
     EXPECT_EQ(rgb(p->bot->color()), rgb(PauseSubState::kHighlight));
   }
 
-  // Without the options hub neither the click nor accept on the button's row leaves.
+  // A click on the button leaves for the options hub, marking the song to come back to.
+  ASSERT_TRUE(PauseSubState::optionsScreen());
   click(1180, 640);
-  press(Key::ENTER);
-  stepFor(1);
-  EXPECT_EQ(play().subState, p);
-  EXPECT_TRUE(p->canSelect);
-  EXPECT_FALSE(p->leaving());
-  EXPECT_FALSE(play().backOutfromOptions);
-  EXPECT_FALSE(PauseSubState::optionsScreen());
+  EXPECT_TRUE(p->leaving());
+  EXPECT_FALSE(p->canSelect);
+  EXPECT_TRUE(play().backOutfromOptions);
+  EXPECT_FALSE(kit::G::mouse().visible);
+  stepFor(1.5);
+  EXPECT_EQ(kit::Reflect::classOf(kit::Value::object(game->game->stateShared()))->name(), "options.OptionsState");
 }
 
 TEST_F(PauseMenu, TheSongStaysDrawnDarkenedBehindTheMenu) {

@@ -159,6 +159,27 @@ TEST_F(DialogueBox, OneLineFromTypingToTheHandBack) {
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(DialogueBox, ItsMusicFadesInWithTheBoxAndOutWithTheClosing) {
+  auto box = open(lines(R"([{"portrait": "dad", "text": "x", "speed": 0}])"), std::string("freakyMenu"));
+  const auto music = kit::G::sound().music;
+  ASSERT_TRUE(music && music->playing());
+  EXPECT_TRUE(music->looped);
+  EXPECT_NEAR(music->volume(), 0, 1e-9);
+  frames(60);
+  EXPECT_NEAR(music->volume(), 0.5, 0.03);  // 0 to 1 over 2 s
+  accept();  // the line is whole: the closing
+  const double from = music->volume();
+  frames(30);
+  EXPECT_NEAR(music->volume(), from / 2, 0.03);  // to 0 over 1 s
+  frames(40);
+  EXPECT_NEAR(music->volume(), 0, 1e-9);
+
+  actors_tests::Messages log;
+  auto quiet = open(lines(R"([{"portrait": "dad"}])"), std::string("noSuchTune"));
+  EXPECT_EQ(log.count("Dialogue music \"noSuchTune\" was not found"), 1);
+  EXPECT_TRUE(quiet->box->visible);
+}
+
 TEST_F(DialogueBox, EntriesThatAreNoLinesArePassedOver) {
   auto box = open(lines(R"([null, {"portrait": "dad", "text": "one", "speed": 0}, 7, null, {"portrait": "bf", "text": "two", "speed": 0}, null])"));
   ASSERT_EQ(box->arrayCharacters.size(), 2u);

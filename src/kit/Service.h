@@ -14,7 +14,7 @@ namespace kit {
 class Service {
  public:
   virtual ~Service() = default;
-  // Step order: inputs 100-199, sound 200, timers 300, tweens 400, others after.
+  // Step order: inputs 100-199, sound 200, timers 300, tweens 400, task pool 450, others after.
   virtual int order() const = 0;
   virtual void update(double elapsed) { (void)elapsed; }
   // An event from the window; called before the step that follows it.

@@ -235,25 +235,17 @@ void WeekData::reloadWeekFiles(bool storyMode) {
   std::vector<std::string> directories{"mods/", "assets/"};
   const int baseCount = 2;
 
-  if (Paths::fileOnDisk("modsList.txt")) {
-    for (const std::string& line : CoolUtil::coolTextFile("modsList.txt")) {
-      size_t bar = line.find('|');
-      std::string name = line.substr(0, bar);
-      std::string flag;
-      if (bar != std::string::npos) {
-        size_t next = line.find('|', bar + 1);
-        flag = line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-      }
-      if (bar != std::string::npos && flag == "0") {
-        disabled.push_back(name);
-        continue;
-      }
-      if (!Paths::isPlainSegment(name)) continue;
-      std::string path = "mods/" + name;
-      if (isFolder(path) && !contains(Paths::ignoreModFolders, name) && !contains(disabled, name) &&
-          !contains(directories, path + "/"))
-        directories.push_back(path + "/");
+  for (const ModsListLine& line : readModsList()) {
+    const std::string& name = line.folder;
+    if (line.disabled()) {
+      disabled.push_back(name);
+      continue;
     }
+    if (!Paths::isPlainSegment(name)) continue;
+    std::string path = "mods/" + name;
+    if (isFolder(path) && !contains(Paths::ignoreModFolders, name) && !contains(disabled, name) &&
+        !contains(directories, path + "/"))
+      directories.push_back(path + "/");
   }
   for (const std::string& folder : Paths::getModDirectories()) {
     std::string entry = "mods/" + folder + "/";
@@ -322,17 +314,10 @@ void WeekData::setDirectoryFromWeek(const std::shared_ptr<WeekData>& week) {
 
 void WeekData::loadTheFirstEnabledMod() {
   Paths::setCurrentModDirectory("");
-  if (!Paths::fileOnDisk("modsList.txt")) return;
-  auto text = Paths::readDiskText("modsList.txt");
-  if (!text) return;
-  for (const std::string& line : CoolUtil::listFromString(*text)) {
-    size_t bar = line.find('|');
-    if (bar == std::string::npos) continue;
-    size_t next = line.find('|', bar + 1);
-    std::string flag = line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-    if (flag != "1") continue;
+  for (const ModsListLine& line : readModsList()) {
+    if (!line.enabled()) continue;
     // A bad line is skipped with its reason, so it never hides the mods listed after it.
-    std::string name = line.substr(0, bar);
+    const std::string& name = line.folder;
     const char* why = !Paths::isPlainSegment(name)           ? "it is no plain folder name"
                       : contains(Paths::ignoreModFolders, name) ? "it is a content folder, not a mod"
                                                                 : nullptr;
@@ -340,8 +325,26 @@ void WeekData::loadTheFirstEnabledMod() {
       Paths::setCurrentModDirectory(name);
       return;
     }
-    kit::logMessage("modsList.txt: skipped the line \"" + line + "\": " + why);
+    kit::logMessage("modsList.txt: skipped the line \"" + line.text + "\": " + why);
   }
+}
+
+WeekData::ModsListLine WeekData::parseModsListLine(const std::string& line) {
+  ModsListLine out;
+  out.text = line;
+  size_t bar = line.find('|');
+  out.folder = line.substr(0, bar);
+  if (bar != std::string::npos) {
+    size_t next = line.find('|', bar + 1);
+    out.flag = line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+  }
+  return out;
+}
+
+std::vector<WeekData::ModsListLine> WeekData::readModsList() {
+  std::vector<ModsListLine> out;
+  for (const std::string& line : CoolUtil::coolTextFile("modsList.txt")) out.push_back(parseModsListLine(line));
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -89,6 +89,19 @@ class WeekData {
   static void setDirectoryFromWeek(const std::shared_ptr<WeekData>& week = nullptr);
   // Makes the first mod enabled in modsList.txt ("<folder>|1") the current one, else "".
   static void loadTheFirstEnabledMod();
+
+  // One line of modsList.txt: the folder before the first "|" and the flag between it and the
+  // next one ("1" enabled, "0" disabled); a line without "|" has no flag.
+  struct ModsListLine {
+    std::string text;  // the whole line as read
+    std::string folder;
+    std::optional<std::string> flag;
+    bool enabled() const { return flag && *flag == "1"; }
+    bool disabled() const { return flag && *flag == "0"; }
+  };
+  static ModsListLine parseModsListLine(const std::string& line);
+  // Every line of modsList.txt, trimmed (empty lines kept), in file order; none without the file.
+  static std::vector<ModsListLine> readModsList();
 };
 
 }  // namespace brisko

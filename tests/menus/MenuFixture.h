@@ -4,13 +4,18 @@
 // replaced by a recorder, and the statics the menus change put back afterwards.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CustomFadeTransition.h"
 #include "core/MusicBeatState.h"
+#include "core/Paths.h"
 #include "fixtures/actors/ActorsFixture.h"
 #include "kit/G.h"
 #include "kit/Game.h"
@@ -46,6 +51,8 @@ class MenuTest : public actors_tests::ActorsTest {
   }
 
   void TearDown() override {
+    std::error_code ec;
+    if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
     kit::setUrlOpener({});
     brisko::CustomFadeTransition::finishCallback = nullptr;
     brisko::FlxTransitionableState::skipNextTransIn = false;
@@ -58,9 +65,10 @@ class MenuTest : public actors_tests::ActorsTest {
     ActorsTest::TearDown();
   }
 
-  // Switches to `screen` at once and enters it.
+  // Switches to `screen` at once and enters it, without its fade-in unless `fadeIn`.
   template <class T>
-  std::shared_ptr<T> open(std::shared_ptr<T> screen) {
+  std::shared_ptr<T> open(std::shared_ptr<T> screen, bool fadeIn = false) {
+    brisko::FlxTransitionableState::skipNextTransOut = !fadeIn;
     kit::G::switchState(screen);
     step(0);
     return screen;
@@ -85,6 +93,25 @@ class MenuTest : public actors_tests::ActorsTest {
 
   std::vector<std::string> opened;  // addresses handed to the link opener
 
+  // A content root of its own (unique per process and test, removed afterwards) holding only what
+  // the test writes into it; the first call makes it the content root.
+  std::string scratch() {
+    if (scratch_.empty()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      scratch_ = std::filesystem::temp_directory_path() /
+                 ("brisko-menus-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+      std::filesystem::remove_all(scratch_);
+      std::filesystem::create_directories(scratch_);
+      brisko::Paths::setContentRoot(scratch_.string() + "/");
+    }
+    return scratch_.string() + "/";
+  }
+  void write(const std::string& path, const std::string& text) {
+    const std::filesystem::path file = std::filesystem::path(scratch()) / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
  private:
   void send(platform::EventType type, int code) {
     platform::Event e;
@@ -93,6 +120,7 @@ class MenuTest : public actors_tests::ActorsTest {
     game().game->injectEvent(e);
   }
 
+  std::filesystem::path scratch_;
   bool hadPlayer_ = false;
   int savedSelected_ = 0;
   bool savedFlashing_ = true;

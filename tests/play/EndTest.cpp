@@ -5,6 +5,12 @@
 #include "JudgeFixture.h"
 #include "core/CoolUtil.h"
 #include "kit/Save.h"
+#include "kit/Keyboard.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include "support/Screens.h"
 
 using brisko::ClientPrefs;
@@ -188,6 +194,35 @@ TEST_F(End, TheLastWeekUnlocksNothingAndWeeksPastTheListAreSafe) {
     }
     EXPECT_TRUE(p.transitioning);
   }
+}
+
+TEST_F(End, TheFourthWeekEndsOnTheEndingScreenOnceAndItsFlagReachesTheDisk) {
+  kit::Save& save = Highscore::save();
+  if (save.data.isMap()) save.data.erase("sawThisShit");
+  save.flush();
+  story(3, {"test"});
+  PlayState& p = startWith(testSong({{true, {}}, {true, {}}}), nullptr, true);
+  ASSERT_TRUE(untilMusic(p));
+  p.endSong();
+  ASSERT_TRUE(stepUntil([&] { return shows("End"); }, 120));
+  ASSERT_TRUE(stepUntil([&] { return !game->game->state()->subState; }, 120));  // the fade-in
+  step(0.25);
+  game->draw();
+  if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game->game->captureToPng(std::string(dir) + "/menus-9-ending.png");
+  // The flag is on disk already, before anything else flushes the save.
+  std::ifstream in(save.filePath());
+  const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(onDisk.find("\"sawThisShit\""), std::string::npos);
+  keyEvent(true, kit::Key::ENTER, game->game->ticks());
+  step(1.0 / 60);
+  keyEvent(false, kit::Key::ENTER, game->game->ticks());
+  EXPECT_TRUE(stepUntil([&] { return shows("MainMenuState"); }, 120));
+
+  // The next end of that week goes back to the story menu.
+  story(3, {"test"});
+  PlayState& again = playing();
+  again.endSong();
+  EXPECT_TRUE(stepUntil([&] { return shows("StoryMenuStateDemo"); }, 120));
 }
 
 TEST_F(End, TheNextSongOfTheWeekFollowsWithoutAFade) {

@@ -1048,3 +1048,7 @@ HSCRIPT_NOINLINE Value Interp::evalFunction(const Expr& e) {
 }
 
 }  // namespace hscript
+
+KIT_REFLECT_CLASS(hscript::Interp, "hscript.Interp") {
+  cls.readonly("variables", [](hscript::Interp& in) { return in.variables; });
+}

@@ -10,6 +10,7 @@
 #include "startup/Controls.h"
 #include "startup/DiscordClient.h"
 #include "play/GroupReflect.h"
+#include "scripting/HScript.h"
 
 namespace brisko {
 
@@ -475,11 +476,7 @@ KIT_REFLECT_CLASS(PlayState, "PlayState") {
   cls.field("dadZoom", &P::dadZoom);
   cls.field("originZoom", &P::originZoom);
   cls.field("swagDialogue", &P::swagDialogue);
-  cls.property("script", [](P& p) { return opaque(p.script); }, [](P& p, const Value& v) {
-    if (!v.isNull()) return false;
-    p.script = nullptr;
-    return true;
-  });
+  cls.field("script", &P::script).nullable();
   cls.field("dialogueCount", &P::dialogueCount);
   cls.property("vextoDialogue", [](P& p) { return opaque(p.vextoDialogue); }, [](P& p, const Value& v) {
     if (!v.isNull()) return false;

@@ -78,6 +78,14 @@ const bool registered = LuaCallbacks::add({
        auto text = Paths::getTextFromFile(a.string(0), a.flag(1));
        return text ? Value(*text) : Value();
      }},
+    // Shows always, whatever the script's debug mode: the five values' texts joined.
+    {"debugPrint", 5,
+     [](BriskoLua& self, LuaArgs& a) {
+       std::string line;
+       for (size_t i = 0; i < a.size(); ++i) line += a.string(i);
+       self.luaTrace(line, true);
+       return Value();
+     }},
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rich presence against a fake chat client: a Unix socket server on its own thread, in a temporary
 // runtime folder, that records every frame our client sends and can answer, ping, or vanish.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -319,6 +320,19 @@ TEST_F(DiscordClientTest, EachChangeSendsOneActivityWithItsFields) {
   std::optional<json> marker = peer.nextActivity();
   ASSERT_TRUE(marker);
   EXPECT_EQ((*marker)["details"], "Editors Main Menu");
+}
+
+TEST_F(DiscordClientTest, ScriptsChangeThePresenceOnAnyState) {
+  FakePeer peer(folder_);
+  connect(peer);
+  // A state no script host owns: the registration alone makes the function.
+  lua_State* lua = luaL_newstate();
+  DiscordClient::addLuaCallbacks(lua);
+  ASSERT_EQ(luaL_dostring(lua, "changePresence('Playing', 'Tutorial (Hard)')"), 0) << lua_tostring(lua, -1);
+  std::optional<json> activity = peer.nextActivity();
+  ASSERT_TRUE(activity);
+  EXPECT_EQ(*activity, json({{"details", "Playing"}, {"state", "Tutorial (Hard)"}, {"assets", assetsWith(versionText())}}));
+  lua_close(lua);
 }
 
 TEST(DiscordClientTimestamps, FollowTheRecordRules) {

@@ -1,0 +1,216 @@
+// Scripts in a real song, played headless: where the play screen finds them, a probe mod whose
+// hooks change the pause and the rating, and scripts that end, restart or remove themselves from
+// inside a hook.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/Keyboard.h"
+#include "kit/System.h"
+#include "platform/Image.h"
+#include "play/JudgeFixture.h"
+#include "scripting/BriskoLua.h"
+#include "scripting/LuaHelper.h"
+#include "startup/PlayerSettings.h"
+
+namespace lua_song_tests {
+
+namespace fs = std::filesystem;
+using brisko::BriskoLua;
+using brisko::PlayState;
+using kit::Value;
+
+namespace {
+const bool songCallbacks = brisko::LuaCallbacks::add({
+    {"testRemoveSelf", 0,
+     [](BriskoLua& self, brisko::LuaArgs&) {
+       auto& list = PlayState::instance->luaArray;
+       for (auto& s : list)
+         if (s.get() == &self) {
+           PlayState::instance->removeLua(s);
+           break;
+         }
+       return Value();
+     }},
+});
+}  // namespace
+
+class LuaSong : public play_tests::JudgeRun {
+ protected:
+  void SetUp() override {
+    JudgeRun::SetUp();
+    root_ = fs::path(brisko::Paths::contentRoot());
+    // The built-in folder becomes a folder of links to the game's own, so a test can add files
+    // to it without touching the game's.
+    assets_ = root_ / "assets";
+    if (fs::is_symlink(assets_)) {
+      linkedFrom_ = fs::read_symlink(assets_);
+      fs::remove(assets_);
+      fs::create_directory(assets_);
+      for (const auto& entry : fs::directory_iterator(linkedFrom_)) {
+        if (entry.is_directory())
+          fs::create_directory_symlink(entry.path(), assets_ / entry.path().filename());
+        else
+          fs::create_symlink(entry.path(), assets_ / entry.path().filename());
+      }
+    }
+    kit::setAlertHook([this](const std::string& title, const std::string& message) {
+      alerts.emplace_back(title, message);
+    });
+  }
+
+  void TearDown() override {
+    JudgeRun::TearDown();
+    kit::setAlertHook(nullptr);
+    std::error_code ec;
+    for (const auto& file : written_) fs::remove(file, ec);
+    for (const char* dir : {"mods/probe", "mods/scripts", "mods/characters", "mods/custom_notetypes",
+                            "mods/custom_events", "mods/data"})
+      fs::remove_all(root_ / dir, ec);
+    if (!linkedFrom_.empty()) {
+      fs::remove_all(assets_, ec);  // links only: the game's files stay
+      fs::create_directory_symlink(linkedFrom_, assets_, ec);
+    }
+    brisko::Paths::setCurrentModDirectory("");
+  }
+
+  // Writes a file under the content root; a folder that is a link to the game's own becomes a real
+  // folder of links first.
+  void write(const std::string& relative, const std::string& text) {
+    fs::path file = root_ / relative;
+    fs::path dir = file.parent_path();
+    if (fs::is_symlink(dir)) {
+      fs::path target = fs::read_symlink(dir);
+      fs::remove(dir);
+      fs::create_directory(dir);
+      for (const auto& entry : fs::directory_iterator(target)) fs::create_symlink(entry.path(), dir / entry.path().filename());
+    }
+    fs::create_directories(dir);
+    std::ofstream(file) << text;
+    written_.push_back(file);
+  }
+
+  std::vector<std::pair<std::string, std::string>> alerts;
+
+ private:
+  fs::path root_, assets_, linkedFrom_;
+  std::vector<fs::path> written_;
+};
+
+TEST_F(LuaSong, ScriptsRunFromEveryPlaceAndANameRunsOnceTheModsCopy) {
+  brisko::Paths::setCurrentModDirectory("probe");
+  const std::string mark = "function onCreatePost() ran = true end\nfunction where() return ran and here end\n";
+  struct Place {
+    const char* file;
+    const char* here;
+  };
+  const Place places[] = {
+      {"mods/probe/scripts/a.lua", "mod scripts"},
+      {"mods/scripts/b.lua", "mods scripts"},
+      {"assets/scripts/c.lua", "built-in scripts"},
+      {"mods/probe/scripts/same.lua", "mod copy"},
+      {"mods/scripts/same.lua", "mods copy"},
+      {"assets/scripts/same.lua", "built-in copy"},
+      {"mods/stages/stage.lua", "stage"},
+      {"mods/characters/bf.lua", "character"},
+      {"mods/custom_notetypes/Probe Note.lua", "note type"},
+      {"mods/custom_events/Probe Event.lua", "event"},
+      {"mods/data/test/song.lua", "song folder"},
+  };
+  for (const Place& p : places) write(p.file, "here = '" + std::string(p.here) + "'\n" + mark);
+  auto chart = play_tests::PlayRun::notesChart("test", {{true, {{4000, 0, 0, Value("Probe Note")}}}});
+  chart->stage = "stage";
+  chart->events = std::vector<brisko::ChartEventRow>{brisko::ChartEventRow(5000, "Probe Event", "", "")};
+  PlayState& p = startWith(chart);
+  std::vector<std::string> seen;
+  for (const auto& script : p.luaArray) seen.push_back(script->call("where", {}).asString());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"built-in scripts", "character", "event", "mod copy", "mod scripts",
+                                            "mods scripts", "note type", "song folder", "stage"}));
+  EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(LuaSong, AProbeModCancelsThePauseAndTheRatingAndCountsWhatWasPlayed) {
+  brisko::Paths::setCurrentModDirectory("probe");
+  write("mods/probe/scripts/probe.lua",
+        "goodHits, beats = 0, 0\n"
+        "function onCreate() luaDebugMode = true end\n"
+        "function onCreatePost() debugPrint('probe ', 'ready'); setRatingName('Probe') end\n"
+        "function goodNoteHit(id, dir, kind, sustain) goodHits = goodHits + 1 end\n"
+        "function onBeatHit() beats = beats + 1 end\n"
+        "function onPause() return Function_Stop end\n"
+        "function onRecalculateRating() return Function_Stop end\n"
+        "function counts() return {goodHits, beats} end\n");
+  write("mods/probe/scripts/broken.lua", "function onCreate(\n");
+  brisko::ClientPrefs::gameplaySettings.set("botplay", Value(true));
+  brisko::PlayerSettings::init();
+  PlayState& p = startWith(builtIn("test"), nullptr, true);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].first, "Error on .LUA script!");
+  EXPECT_NE(alerts[0].second.find("broken.lua"), std::string::npos);
+  ASSERT_EQ(p.luaArray.size(), 2u);
+  std::shared_ptr<BriskoLua> probe = p.luaArray[1];
+  ASSERT_EQ(probe->scriptName, "mods/probe/scripts/probe.lua");
+  int playerNotes = 0;
+  for (const auto& n : p.unspawnNotes)
+    if (n->mustPress && !n->ignoreNote && !n->hitCausesMiss) ++playerNotes;
+  ASSERT_FALSE(p.debugLines().empty());
+  EXPECT_EQ(p.debugLines().back(), "probe ready");
+
+  // The debug line stands at the top left of the first frame.
+  step(1.0 / 60, 40);  // past the fade-in
+  testing_support::Capture frame = game->draw();
+  platform::ImageData image{frame.width, frame.height, frame.rgba};
+  platform::savePng(std::string(BRISKO_TEST_BINARY_DIR) + "/lua-probe-debug-line.png", image);
+  int bright = 0;
+  for (int y = 10; y < 34; ++y)
+    for (int x = 10; x < 140; ++x)
+      if ((frame.at(x, y) & 0xFFFFFF) == 0xFFFFFF) ++bright;
+  EXPECT_GT(bright, 50);
+
+  ASSERT_TRUE(untilMusic(p));
+  step(1.0 / 60, 10);
+  keyEvent(true, kit::Key::ENTER, game->game->ticks());
+  step();
+  keyEvent(false, kit::Key::ENTER, game->game->ticks());
+  step();
+  EXPECT_FALSE(p.paused);
+  EXPECT_FALSE(p.subState);
+
+  ASSERT_TRUE(stepUntil([&] { return p.endingSong; }, 60 * 120));
+  EXPECT_EQ(p.ratingName, "Probe");
+  // Auto-play judges nothing, so the score line shows the rating at its next update.
+  p.RecalculateRating();
+  EXPECT_EQ(p.ratingName, "Probe");
+  EXPECT_NE(p.scoreTxt->text().find("Rating: Probe"), std::string::npos) << p.scoreTxt->text();
+  Value counts = probe->call("counts", {});
+  EXPECT_EQ(counts.at(0), Value(playerNotes)) << counts.toString() << " beat " << p.curBeat;
+  EXPECT_GT(playerNotes, 20);
+  EXPECT_EQ(counts.at(1), Value(p.curBeat));
+}
+
+TEST_F(LuaSong, EndingRestartingOrRemovingFromAHookFreesNothingInUse) {
+  struct Case {
+    const char* name;
+    const char* code;
+  };
+  for (const Case c : {Case{"end", "function onUpdate() if curBeat >= 2 then endSong() end end\n"},
+                       Case{"restart", "function onUpdate() if curBeat >= 2 then restartSong(true) end end\n"},
+                       Case{"self-removal", "function onUpdate() testRemoveSelf() end\n"}}) {
+    SCOPED_TRACE(c.name);
+    write("mods/data/test/hook.lua", c.code);
+    PlayState& p = startWith(builtIn("test"));
+    std::weak_ptr<BriskoLua> script = p.luaArray.empty() ? nullptr : p.luaArray[0];
+    step(1.0 / 60, 400);
+    ASSERT_TRUE(brisko::PlayState::instance);
+    if (std::string(c.name) == "end") EXPECT_TRUE(p.endingSong);
+    if (std::string(c.name) == "restart") EXPECT_NE(brisko::PlayState::instance.get(), &p);
+    if (std::string(c.name) == "self-removal") {
+      EXPECT_TRUE(p.luaArray.empty());
+      EXPECT_TRUE(script.expired());
+    }
+  }
+}
+
+}  // namespace lua_song_tests

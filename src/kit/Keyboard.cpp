@@ -240,6 +240,7 @@ KIT_REFLECT_CLASS(KeyList, "flixel.input.FlxKeyList") {
 
 KIT_REFLECT_CLASS(Keyboard, "flixel.input.keyboard.FlxKeyboard") {
   cls.field("enabled", &Keyboard::enabled);
+  cls.field("preventDefaultKeys", &Keyboard::preventDefaultKeys);
   cls.readonly("pressed", [](Keyboard&) -> KeyList& { return kPressedList; });
   cls.readonly("justPressed", [](Keyboard&) -> KeyList& { return kJustPressedList; });
   cls.readonly("released", [](Keyboard&) -> KeyList& { return kReleasedList; });

@@ -61,6 +61,9 @@ class Keyboard : public Service {
   bool enabled = true;
   // Screen switches and substate openings release every key (next step shows them just released).
   bool resetOnStateSwitch = true;
+  // Keys whose browser action a web build would hold back. A desktop window has no such actions:
+  // the list is kept for scripts and does nothing.
+  std::vector<int> preventDefaultKeys;
 
   // One key, or ANY (-2: some key is in the state) or NONE (-1: no key is).
   bool pressed(int key) const { return checkStatus(key, InputState::Pressed); }

@@ -1,10 +1,15 @@
 // The main road: the first screen with the frame-rate counter over it, then a song from there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "kit/Game.h"
+#include "kit/Save.h"
 #include "kit/Sound.h"
+#include "menus/FlashingState.h"
+#include "menus/TitleState.h"
 #include "platform/Window.h"
 #include "menus/FreeplayState.h"
 #include "menus/MainMenuState.h"
@@ -16,9 +21,19 @@
 #include "support/TestGame.h"
 
 TEST(FirstFrame, ShowsTheFirstScreenWithTheCounterAndPlaysTheSongShown) {
+  // A first start: no save yet.
+  const auto saves = std::filesystem::temp_directory_path() / ("brisko-first-frame-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(saves);
+  const std::string savedRoot = kit::Save::storageRoot();
+  kit::Save::setStorageRoot(saves.string());
+  kit::Save::forgetLoaded();
   platform::WindowAttributes a;
   a.hidden = true;
   platform::Window window(a);
+  // The game goes before its window, also when a check below stops the test early.
+  struct Shutdown {
+    ~Shutdown() { brisko::Main::shutdown(); }
+  } shutdown;
   brisko::ClientPrefs::showFPS = true;
   kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
   brisko::ManifestResources::init();
@@ -40,14 +55,16 @@ TEST(FirstFrame, ShowsTheFirstScreenWithTheCounterAndPlaysTheSongShown) {
     for (int x = 10; x < 90; ++x)
       if ((cap.at(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
   EXPECT_GT(white, 5);
-  // Something of the first screen is drawn below the counter.
+  // The first screen is the flashing-lights warning, its lines in the middle.
+  EXPECT_NE(dynamic_cast<brisko::FlashingState*>(game->state()), nullptr);
   int lit = 0;
   for (int y = 100; y < 700; y += 4)
     for (int x = 300; x < 980; x += 4)
       if ((cap.at(x, y) & 0xFFFFFF) != 0) ++lit;
   EXPECT_GT(lit, 100);
-  // ENTER leads to the main menu; freeplay from there, and ENTER plays its first song, through the
-  // loading screen, into the play screen.
+  // ENTER answers the warning; on the title ENTER skips the intro and then leads to the main menu;
+  // freeplay from there, and ENTER plays its first song, through the loading screen, into the play
+  // screen.
   auto press = [&](int key) {
     for (auto type : {platform::EventType::KeyDown, platform::EventType::KeyUp}) {
       platform::Event e;
@@ -62,6 +79,15 @@ TEST(FirstFrame, ShowsTheFirstScreenWithTheCounterAndPlaysTheSongShown) {
     return done();
   };
   press(13);
+  brisko::TitleState* title = nullptr;
+  ASSERT_TRUE(stepUntil([&] {
+    title = dynamic_cast<brisko::TitleState*>(game->state());
+    return title && title->titleText;
+  }));
+  press(13);
+  EXPECT_TRUE(title->skippedIntro);
+  press(13);
+  EXPECT_TRUE(title->transitioning);
   ASSERT_TRUE(stepUntil([&] { return dynamic_cast<brisko::MainMenuState*>(game->state()) != nullptr; }));
   press(40);  // down: freeplay
   press(13);
@@ -76,4 +102,7 @@ TEST(FirstFrame, ShowsTheFirstScreenWithTheCounterAndPlaysTheSongShown) {
   if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game->captureToPng(std::string(dir) + "/first-song.png");
   EXPECT_GT(play->notes->length(), 0);
   brisko::Main::shutdown();
+  kit::Save::forgetLoaded();
+  kit::Save::setStorageRoot(savedRoot);
+  std::filesystem::remove_all(saves);
 }

@@ -751,6 +751,21 @@ HSCRIPT_NOINLINE Value Interp::evalAssign(const Expr& e) {
     }
   }
   // Compound: the target is read once and written once.
+  if (e.bop == BinOp::Add && target.op == Op::Local &&
+      (rhs.op == Op::Const || rhs.op == Op::Local || rhs.op == Op::Upval)) {
+    // `n += i` on a local (the body of most counting loops): in place, nothing else can run between.
+    Value r = eval(rhs);
+    Slot& s = frame_->slots[target.slot];
+    Value* cur = s.cell ? &s.cell->v : s.bound ? &s.v : nullptr;
+    if (cur && cur->isInt() && r.isInt()) {
+      *cur = Value(wrapInt(static_cast<long long>(static_cast<unsigned long long>(cur->asInt()) +
+                                                  static_cast<unsigned long long>(r.asInt()))));
+      return *cur;
+    }
+    Value v = binop(e.bop, cur ? *cur : readGlobal(target), r, e.line);
+    write(target, v);
+    return v;
+  }
   const bool floatForm = e.bop == BinOp::Sub || e.bop == BinOp::Mul || e.bop == BinOp::Div || e.bop == BinOp::Mod;
   switch (target.op) {
     case Op::Local:

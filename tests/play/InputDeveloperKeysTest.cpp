@@ -4,6 +4,7 @@
 
 #include "JudgeFixture.h"
 #include "menus/TitleState.h"
+#include "support/Screens.h"
 
 using brisko::Conductor;
 using brisko::PlayState;
@@ -128,4 +129,36 @@ TEST_F(InputDeveloperKeys, TheFrameReadsThemOnlyInDeveloperModeWithControlHeld) 
   }
 }
 
+}  // namespace play_tests
+
+namespace play_tests {
+namespace {
+
+// The editor keys of play (debug_1: the chart editor, debug_2: the character editor of the
+// opponent) lead to the main menu while those editors are not in the game, and leave nothing set.
+TEST_F(InputDeveloperKeys, TheEditorKeysLeaveForTheirEditorOrTheMainMenu) {
+  struct Case {
+    int key;
+    const char* screen;
+  };
+  for (const Case& c : {Case{kit::Key::SEVEN, "editors.ChartingState"}, Case{kit::Key::EIGHT, "editors.CharacterEditorState"}}) {
+    SCOPED_TRACE(c.screen);
+    PlayState::chartingMode = false;
+    PlayState& p = playing();
+    hold({c.key});
+    letGo({c.key});
+    EXPECT_TRUE(p.paused);
+    EXPECT_FALSE(p.persistentUpdate);
+    bool shown = false;
+    for (int i = 0; i < 120 && !shown; ++i) {
+      shown = testing_support::showsScreen(game->game->state(), c.screen);
+      step();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PlayState::chartingMode, c.key == kit::Key::SEVEN && brisko::Screens::has(c.screen));
+  }
+  PlayState::chartingMode = false;
+}
+
+}  // namespace
 }  // namespace play_tests

@@ -110,6 +110,16 @@ class StoryMenu : public play_tests::JudgeRun {
     return out;
   }
 
+  // Sounds of the list playing an audio file whose path ends with `tail`.
+  static int playingCount(const std::string& tail) {
+    int n = 0;
+    for (const auto& s : kit::G::sound().list.members) {
+      if (!s || !s->playing() || !s->asset()) continue;
+      const std::string& path = s->asset()->path();
+      if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) ++n;
+    }
+    return n;
+  }
   // A menu sound started and still playing.
   static bool sounded(const std::string& key) { return soundPlaying("sounds/" + key + ".ogg"); }
 

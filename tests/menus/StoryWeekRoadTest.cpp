@@ -170,4 +170,20 @@ TEST_F(StoryWeekRoad, SavedProgressComesBackAfterARestart) {
   EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}}));
 }
 
+TEST_F(StoryWeekRoad, AWeekFinishedAgainIsStoredAgain) {
+  brisko::WeekData::reloadWeekFiles(true);
+  PlayState::isStoryMode = true;
+  PlayState::storyWeek = 0;
+  PlayState::storyPlaylist = {"test"};
+  StoryMenuState::weekCompleted = {{"week1", true}};
+  kit::Save& save = brisko::Highscore::save();
+  save.data.set("weekCompleted", kit::Value::map());  // the save lags behind
+  save.flush();
+  PlayState& p = startWith(testSong({{true, {}}, {true, {}}}));
+  ASSERT_TRUE(untilMusic(p));
+  p.endSong();
+  EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}}));
+  EXPECT_TRUE(savedOnDisk().get("weekCompleted").get("week1").asBool());
+}
+
 }  // namespace menus_tests

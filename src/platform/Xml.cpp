@@ -1,6 +1,7 @@
 #include "platform/Xml.h"
 
 #include <pugixml.hpp>
+#include <vector>
 
 namespace platform {
 
@@ -19,18 +20,45 @@ const XmlNode* XmlNode::child(const std::string& n) const {
 }
 
 namespace {
-void convert(const pugi::xml_node& from, XmlNode& to) {
-  to.name = from.name();
-  for (auto a : from.attributes()) to.attributes.emplace_back(a.name(), a.value());
-  for (auto c : from.children()) {
-    if (c.type() == pugi::node_element) {
-      to.children.emplace_back();
-      convert(c, to.children.back());
-    } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-      to.text += c.value();
+
+// Sheets nest two or three elements deep; a file nested far deeper is refused rather than walked.
+constexpr size_t kMaxDepth = 256;
+
+// Copies the pugixml tree into XmlNode form without recursion (a hostile file may nest elements
+// thousands deep). Each node's children are sized once before any of them is filled, so the pointers
+// kept on the work list stay valid.
+bool convert(const pugi::xml_node& top, XmlNode& root, std::string& error) {
+  struct Work {
+    pugi::xml_node from;
+    XmlNode* to;
+    size_t depth;
+  };
+  std::vector<Work> work{{top, &root, 1}};
+  while (!work.empty()) {
+    Work w = work.back();
+    work.pop_back();
+    w.to->name = w.from.name();
+    for (auto a : w.from.attributes()) w.to->attributes.emplace_back(a.name(), a.value());
+    size_t elements = 0;
+    for (auto c : w.from.children()) {
+      if (c.type() == pugi::node_element)
+        ++elements;
+      else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+        w.to->text += c.value();
     }
+    if (elements == 0) continue;
+    if (w.depth >= kMaxDepth) {
+      error = "elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
+      return false;
+    }
+    w.to->children.resize(elements);
+    size_t i = 0;
+    for (auto c : w.from.children())
+      if (c.type() == pugi::node_element) work.push_back({c, &w.to->children[i++], w.depth + 1});
   }
+  return true;
 }
+
 }  // namespace
 
 bool parseXml(const std::string& text, XmlNode& root, std::string& error) {
@@ -48,7 +76,10 @@ bool parseXml(const std::string& text, XmlNode& root, std::string& error) {
     return false;
   }
   root = XmlNode{};
-  convert(top, root);
+  if (!convert(top, root, error)) {
+    root = XmlNode{};
+    return false;
+  }
   return true;
 }
 

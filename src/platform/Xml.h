@@ -17,7 +17,8 @@ struct XmlNode {
   const XmlNode* child(const std::string& name) const;
 };
 
-// Parses `text`; on failure returns false and sets `error` (with the byte offset).
+// Parses `text`; on failure returns false and sets `error` (with the byte offset). A document whose
+// elements nest deeper than 256 levels is refused (no sheet needs more).
 bool parseXml(const std::string& text, XmlNode& root, std::string& error);
 
 }  // namespace platform

@@ -160,6 +160,17 @@ TEST(SpriteDraw, BadSheetsGiveEmptyFramesAndOneMessage) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("broken.xml"), std::string::npos);
 
+  // A description nested 50,000 elements deep is refused with a line naming it, never walked.
+  std::string deep;
+  for (int i = 0; i < 50000; ++i) deep += "<a>";
+  for (int i = 0; i < 50000; ++i) deep += "</a>";
+  messages.clear();
+  auto nested = kit::FrameCollection::fromSparrow(g, "<TextureAtlas>" + deep + "</TextureAtlas>", "deep.xml");
+  EXPECT_EQ(nested->numFrames(), 0u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("deep.xml"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("nested deeper"), std::string::npos) << messages[0];
+
   // An entity declared to read a file is never expanded.
   auto g2 = kit::G::bitmap().addBitmap(kit::Bitmap::create(8, 8, RED), false, "entity-sheet");
   auto ent = kit::FrameCollection::fromSparrow(

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "kit/G.h"
@@ -74,6 +75,40 @@ std::optional<std::string> sheetDescription(const std::string& file, const std::
 
 bool inUse(const kit::GraphicPtr& g) { return g && g->useCount() > 0; }
 
+// A path under mods/ leads, once every link in it is followed, to a place inside the content root's
+// mods/ or assets/ folder. Paths that do not exist resolve as far as they exist.
+bool resolvesInside(const std::string& path) {
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(fs::path(Paths::diskPath(path)), ec);
+  if (ec) return false;
+  const std::string r = real.string();
+  for (const char* top : {"mods", "assets"}) {
+    fs::path base = fs::weakly_canonical(fs::path(Paths::diskPath(top)), ec);
+    if (ec) continue;
+    std::string b = base.string();
+    while (b.size() > 1 && b.back() == '/') b.pop_back();
+    if (r == b || (r.size() > b.size() && r.compare(0, b.size(), b) == 0 && r[b.size()] == '/')) return true;
+  }
+  return false;
+}
+
+// Paths refused for leading outside, each told once.
+std::set<std::string>& toldOutside() {
+  static std::set<std::string> told;
+  return told;
+}
+
+// False (with one line per path) for a path under mods/ that a link leads outside mods/ and assets/.
+// Paths under assets/ are the game's own and are not resolved.
+bool staysInside(std::string_view path) {
+  if (path.substr(0, path.find('/')) != "mods") return true;
+  std::string p(path);
+  if (resolvesInside(p)) return true;
+  if (toldOutside().insert(p).second)
+    kit::logMessage("Refused \"" + p + "\": a link in it leads outside mods/ and assets/");
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -105,19 +140,19 @@ std::string Paths::diskPath(const std::string& path) {
 }
 
 bool Paths::existsOnDisk(const std::string& path) {
-  if (path.empty()) return false;
+  if (path.empty() || !staysInside(path)) return false;
   std::error_code ec;
   return fs::exists(diskPath(path), ec);
 }
 
 bool Paths::fileOnDisk(const std::string& path) {
-  if (path.empty()) return false;
+  if (path.empty() || !staysInside(path)) return false;
   std::error_code ec;
   return fs::is_regular_file(diskPath(path), ec);
 }
 
 std::optional<std::string> Paths::readDiskText(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+  if (path.empty() || !staysInside(path)) return std::nullopt;
   std::string out, error;
   if (!kit::readTextFile(diskPath(path), out, &error)) {
     if (!error.empty()) kit::logMessage("Could not read \"" + path + "\": it " + error);
@@ -145,7 +180,7 @@ std::string Paths::checkedJoin(std::string_view base, std::string_view key) {
   out.reserve(base.size() + 1 + key.size());
   out.append(base).push_back('/');
   out.append(key);
-  return out;
+  return staysInside(out) ? out : "";
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -205,7 +240,8 @@ std::vector<std::string> Paths::getModDirectories() {
   }
   std::sort(names.begin(), names.end());
   for (auto& n : names)
-    if (isPlainSegment(n) && !contains(ignoreModFolders, n) && !contains(out, n)) out.push_back(n);
+    if (isPlainSegment(n) && !contains(ignoreModFolders, n) && !contains(out, n) && staysInside("mods/" + n))
+      out.push_back(n);
   return out;
 }
 
@@ -424,6 +460,7 @@ void Paths::resetForTests() {
   globalMods.clear();
   currentModDirectory_.clear();
   currentLevel_.reset();
+  toldOutside().clear();
 }
 
 // ---------------------------------------------------------------------------------------------------

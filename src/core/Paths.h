@@ -9,8 +9,11 @@
 //
 // Safety: every key, folder and library name that comes from data, mod lists or scripts is joined
 // through checkedJoin, which refuses empty, ".", "..", absolute, backslash, drive (":") and NUL
-// segments. A refused join gives "" and the lookup counts as "not found", so the caller's fallback
-// runs. The active mod folder only ever holds a plain folder name.
+// segments. A path under mods/ must also lead inside mods/ or assets/ once every link in it is
+// followed (a mod may link within its own files; a link to the user's other files is refused, with
+// one line per path). A refused join gives "" and the lookup counts as "not found", so the caller's
+// fallback runs. The disk operations below refuse such paths the same way. The active mod folder only
+// ever holds a plain folder name.
 //
 // All of it runs on the main thread.
 #include <map>
@@ -90,7 +93,8 @@ class Paths {
   // First existing on disk of: the active mod's file, each global mod's file; else "mods/" + key
   // untested.
   static std::string modFolders(const std::string& key);
-  // The mod folders under mods/ (sorted by name), without ignoreModFolders; empty without mods/.
+  // The mod folders under mods/ (sorted by name), without ignoreModFolders and without links that
+  // lead outside mods/ and assets/; empty without mods/.
   static std::vector<std::string> getModDirectories();
   static const std::vector<std::string>& getGlobalMods() { return globalMods; }
 

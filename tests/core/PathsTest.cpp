@@ -3,11 +3,15 @@
 // folders.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "ContentFixture.h"
 #include "core/Paths.h"
+#include "core/WeekData.h"
 #include "kit/Assets.h"
 #include "kit/G.h"
 #include "kit/Reflect.h"
@@ -444,4 +448,82 @@ TEST_F(ContentTest, ReachableByName) {
   Value g = Reflect::callStatic("Paths", "returnGraphic", {Value("menuDesat")});
   EXPECT_TRUE(g.isObject());
   EXPECT_EQ(Reflect::getStatic("Paths", "localTrackedAssets").size(), 1u);
+}
+
+namespace {
+
+// A scratch content root of its own (unique per process and test), removed afterwards.
+class PathsLinks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "brisko-paths-links-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    root_ = tmpl;
+    Paths::resetForTests();
+    Paths::setContentRoot(root_.string());
+  }
+  void TearDown() override {
+    Paths::resetForTests();
+    Paths::setContentRoot("");
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  void write(const std::string& path, const std::string& text) {
+    std::filesystem::path p = root_ / path;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  void link(const std::string& path, const std::filesystem::path& target) {
+    std::filesystem::path p = root_ / path;
+    std::filesystem::create_directories(p.parent_path());
+    std::filesystem::create_symlink(target, p);
+  }
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+// A link inside mods/ (to a file or a folder) that leads outside mods/ and assets/ is refused with a
+// line; one that stays inside still works.
+TEST_F(PathsLinks, LinksOutOfTheContentFoldersAreRefused) {
+  write("outside/secret.txt", "secret");
+  write("outside/folder/data/x.txt", "secret");
+  write("outside/folder/weeks/w.json", "{}");
+  write("mods/realmod/data/x.txt", "inside");
+  write("assets/data/shared.txt", "built in");
+  link("mods/escape.txt", "../outside/secret.txt");
+  link("mods/absolute.txt", root_ / "outside/secret.txt");
+  link("mods/evil", "../outside/folder");
+  link("mods/data/deep", "../../outside");
+  link("mods/alias", "realmod");
+  link("mods/data/inner.txt", "../realmod/data/x.txt");
+  link("mods/data/builtin.txt", "../../assets/data/shared.txt");
+
+  Messages messages;
+  for (const char* key : {"escape.txt", "absolute.txt", "data/deep/secret.txt"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(Paths::getTextFromFile(key).has_value());
+    EXPECT_FALSE(Paths::getTextFromFile(key).has_value());
+    EXPECT_EQ(Paths::modFolders(key), "");
+  }
+  EXPECT_FALSE(Paths::fileOnDisk("mods/escape.txt"));
+  EXPECT_FALSE(Paths::readDiskText("mods/evil/data/x.txt").has_value());
+  EXPECT_EQ(Paths::getModDirectories(), (std::vector<std::string>{"alias", "realmod"}));
+  ASSERT_TRUE(Paths::setCurrentModDirectory("evil"));
+  EXPECT_FALSE(Paths::getTextFromFile("data/x.txt").has_value());
+  EXPECT_FALSE(brisko::WeekData::getWeekFile("mods/evil/weeks/w.json").has_value());
+  for (const char* path : {"mods/escape.txt", "mods/absolute.txt", "mods/data/deep/", "mods/evil"}) {
+    bool named = false;
+    for (const auto& m : messages.list) named = named || m.find(std::string("\"") + path) != std::string::npos;
+    EXPECT_TRUE(named) << path << ": a clear line";
+  }
+  std::set<std::string> distinct(messages.list.begin(), messages.list.end());
+  EXPECT_EQ(distinct.size(), messages.list.size()) << "each refused path is told once";
+
+  messages.list.clear();
+  ASSERT_TRUE(Paths::setCurrentModDirectory("alias"));
+  EXPECT_EQ(Paths::getTextFromFile("data/x.txt").value_or(""), "inside");
+  EXPECT_EQ(Paths::getTextFromFile("data/inner.txt").value_or(""), "inside");
+  EXPECT_EQ(Paths::getTextFromFile("data/builtin.txt").value_or(""), "built in");
+  EXPECT_TRUE(messages.list.empty());
 }

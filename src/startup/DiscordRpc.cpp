@@ -1,5 +1,6 @@
 #include "startup/DiscordRpc.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -32,6 +34,8 @@ enum Opcode : uint32_t { OpHandshake = 0, OpFrame = 1, OpClose = 2, OpPing = 3, 
 constexpr uint32_t kMaxFrameBytes = 64 * 1024;  // a peer announcing more is not one we talk to
 constexpr size_t kMaxReadPerCall = 256 * 1024;  // a chatty peer cannot keep the thread reading
 constexpr int kHandshakeWaitMs = 500;           // how long a fresh connection waits for READY
+constexpr int kConnectWaitMs = 250;             // how long the peer may take to accept a connection
+constexpr int kWriteWaitMs = 1000;              // how long one message may wait for a peer that reads slowly
 constexpr size_t kMaxTextBytes = 128;
 
 // One connection to the peer. Only the I/O thread uses it.
@@ -70,9 +74,14 @@ class Pipe {
       std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
       int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
       if (fd < 0) return false;
-      if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0 && peerIsOurUser(fd)) {
-        timeval timeout{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+      // Never blocking: a peer that does not take the connection (its queue is full) is passed over.
+      int flags = ::fcntl(fd, F_GETFL, 0);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+      if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+      }
+      if (connectWithin(fd, addr, kConnectWaitMs) && peerIsOurUser(fd)) {
 #ifdef SO_NOSIGPIPE
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &one, sizeof(one));
@@ -99,6 +108,9 @@ class Pipe {
   bool write(const std::string& bytes) {
     if (!isOpen()) return false;
     size_t done = 0;
+#ifndef _WIN32
+    const auto start = std::chrono::steady_clock::now();
+#endif
     while (done < bytes.size()) {
 #ifdef _WIN32
       DWORD wrote = 0;
@@ -114,6 +126,11 @@ class Pipe {
       ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, flags);
       if (n < 0) {
         if (errno == EINTR) continue;
+        // A peer that stops reading holds a write up at most kWriteWaitMs in all.
+        if ((errno == EAGAIN || errno == EWOULDBLOCK)) {
+          int left = static_cast<int>(kWriteWaitMs - elapsedMs(start));
+          if (left > 0 && waitFor(fd_, POLLOUT, left)) continue;
+        }
         return false;
       }
       done += static_cast<size_t>(n);
@@ -189,6 +206,28 @@ class Pipe {
     (void)fd;
     return true;
 #endif
+  }
+  static long long elapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+  }
+  // Connects the non-blocking socket `fd`, waiting at most `waitMs` for the peer to take it.
+  static bool connectWithin(int fd, const sockaddr_un& addr, int waitMs) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0) return true;
+    if (errno != EINPROGRESS && errno != EINTR) return false;  // EAGAIN: the peer's queue is full
+    if (!waitFor(fd, POLLOUT, waitMs)) return false;
+    int error = 0;
+    socklen_t size = sizeof(error);
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+  }
+
+  // Waits up to `waitMs` for `events` on `fd`.
+  static bool waitFor(int fd, short events, int waitMs) {
+    pollfd p{fd, events, 0};
+    int r;
+    do {
+      r = ::poll(&p, 1, waitMs);
+    } while (r < 0 && errno == EINTR);
+    return r > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
   }
   int fd_ = -1;
 #endif

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -460,6 +461,43 @@ TEST_F(DiscordClientTest, BrokenFramesDropTheConnectionQuietly) {
     EXPECT_EQ(*again, menuPresence());
   }
   EXPECT_TRUE(DiscordClient::isRunning());
+}
+
+// A peer whose socket listens but never accepts (its queue is full) never holds the client up: it
+// keeps running, and shutting it down (as the game does at exit) returns.
+TEST_F(DiscordClientTest, APeerThatNeverAcceptsHoldsNothingUp) {
+  const std::string path = folder_ + "/discord-ipc-0";
+  int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof(addr.sun_path) - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  // Fill the accept queue with connections nobody takes, until one more would have to wait.
+  std::vector<int> queued;
+  for (int i = 0; i < 64; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+      ::close(fd);
+      break;
+    }
+    queued.push_back(fd);
+  }
+  ASSERT_LT(queued.size(), 64u) << "the queue never filled";
+
+  DiscordClient::initialize();
+  DiscordClient::changePresence("In the Menus");
+  std::this_thread::sleep_for(200ms);  // several ticks against the full queue
+  EXPECT_TRUE(DiscordClient::isRunning());
+  auto stopped = std::async(std::launch::async, [] { DiscordClient::shutdown(); });
+  bool returned = stopped.wait_for(10s) == std::future_status::ready;
+  EXPECT_TRUE(returned) << "shutdown is held up by a connection that never completes";
+  // Closing the socket ends a connect that still waits, so a failing run does not hang here.
+  ::close(listener);
+  for (int fd : queued) ::close(fd);
+  stopped.wait();
+  EXPECT_FALSE(DiscordClient::isRunning());
 }
 
 TEST_F(DiscordClientTest, NoPeerStaysIdleAndSilentUntilOneAppears) {

@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,69 @@ long fileTell(void* f) { return static_cast<long>(ftello(static_cast<FILE*>(f)))
 const ov_callbacks kMemoryCallbacks = {memRead, memSeek, nullptr, memTell};
 const ov_callbacks kFileCallbacks = {fileRead, fileSeek, fileClose, fileTell};
 
+// ---- checking the page structure before vorbisfile may seek ----
+//
+// vorbisfile's seek jumps around the file and hands libogg pages found by bisection; a crafted file
+// (a page sequence that jumps, bytes between pages) makes libogg copy with a negative size there,
+// while playing the same file from the start is safe. So a track may seek through vorbisfile only
+// when its pages form one clean chain: each page starts where the previous one ends, carries a valid
+// checksum, one stream serial and the next sequence number, with granule positions that never go
+// back. Any other track seeks by decoding forward from the start, which reads pages in order only.
+
+uint32_t oggCrc(const uint8_t* p, size_t n, uint32_t crc) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  for (size_t i = 0; i < n; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ p[i]) & 0xFF];
+  return crc;
+}
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// `read(buffer, n)` fills up to n bytes and returns how many it gave (0 at the end).
+template <class Read>
+bool pagesFormOneChain(Read&& read) {
+  std::vector<uint8_t> page(27 + 255 + 255 * 255);
+  uint32_t serial = 0, sequence = 0;
+  int64_t granule = -1;
+  bool first = true;
+  auto readExactly = [&](uint8_t* into, size_t n) { return read(into, n) == n; };
+  for (;;) {
+    size_t got = read(page.data(), 27);
+    if (got == 0) return !first;  // the end, right after a whole page
+    if (got != 27 || std::memcmp(page.data(), "OggS", 4) != 0 || page[4] != 0) return false;
+    const size_t segments = page[26];
+    if (!readExactly(page.data() + 27, segments)) return false;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += page[27 + i];
+    if (!readExactly(page.data() + 27 + segments, body)) return false;
+    const size_t size = 27 + segments + body;
+    const uint32_t stored = le32(page.data() + 22);
+    std::memset(page.data() + 22, 0, 4);
+    if (oggCrc(page.data(), size, 0) != stored) return false;
+    const uint32_t pageSerial = le32(page.data() + 14), pageSequence = le32(page.data() + 18);
+    const int64_t pageGranule = static_cast<int64_t>(uint64_t(le32(page.data() + 6)) | uint64_t(le32(page.data() + 10)) << 32);
+    if (first) {
+      if (!(page[5] & 0x02) || pageSequence != 0) return false;  // begins the stream
+      serial = pageSerial;
+    } else if (pageSerial != serial || pageSequence != sequence + 1 || (page[5] & 0x02)) {
+      return false;
+    }
+    if (pageGranule != -1) {
+      if (pageGranule < granule) return false;
+      granule = pageGranule;
+    }
+    sequence = pageSequence;
+    first = false;
+  }
+}
+
 std::string openErrorText(int code) {
   switch (code) {
     case OV_EREAD: return "it could not be read";
@@ -77,6 +141,7 @@ class Decoder {
 
   bool openFile(const std::string& path, std::string& error) {
     close();
+    path_ = path;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
       error = "Could not open the sound file \"" + path + "\"";
@@ -95,6 +160,7 @@ class Decoder {
   bool openMemory(const uint8_t* data, size_t size, std::shared_ptr<const std::vector<uint8_t>> keep,
                   const std::string& label, std::string& error) {
     close();
+    path_.clear();
     mem_.data = data;
     mem_.size = data ? size : 0;
     mem_.pos = 0;
@@ -113,6 +179,13 @@ class Decoder {
     if (open_) ov_clear(&vf_);
     open_ = false;
     mem_.keep.reset();
+  }
+
+  // Opens the same file or bytes again, at the start.
+  bool reopen(std::string& error) {
+    if (!path_.empty()) return openFile(std::string(path_), error);
+    MemorySource m = mem_;
+    return openMemory(m.data, m.size, std::move(m.keep), "data", error);
   }
 
   bool isOpen() const { return open_; }
@@ -174,6 +247,7 @@ class Decoder {
   }
 
   OggVorbis_File vf_{};
+  std::string path_;
   MemorySource mem_;
   bool open_ = false;
   int channels_ = 0;
@@ -309,6 +383,28 @@ struct VorbisStream::Impl {
   std::vector<int16_t> scratch;  // file frames before folding, for tracks of more than two channels
   int64_t pos = 0;
   bool failed = false;
+  bool cleanChain = false;  // the pages form one clean chain: vorbisfile may seek (see above)
+
+  // Moves to `frame` by decoding: forward from here, or from the start for a frame behind.
+  bool seekByDecoding(int64_t frame) {
+    if (frame < pos) {
+      std::string error;
+      if (!decoder.reopen(error)) return false;
+      pos = 0;
+    }
+    const size_t ch = static_cast<size_t>(decoder.channels());
+    std::vector<int16_t> skipped(4096 * ch);
+    while (pos < frame) {
+      size_t want = static_cast<size_t>(std::min<int64_t>(frame - pos, 4096));
+      long got = decoder.readFrames(skipped.data(), want);
+      if (got <= 0) {
+        failed = got < 0;
+        return got == 0 && pos == frame;
+      }
+      pos += got;
+    }
+    return true;
+  }
 };
 
 VorbisStream::VorbisStream() : impl_(std::make_unique<Impl>()) {}
@@ -317,7 +413,13 @@ VorbisStream::~VorbisStream() = default;
 bool VorbisStream::openFile(const std::string& path, std::string& error) {
   impl_->pos = 0;
   impl_->failed = false;
-  return impl_->decoder.openFile(path, error);
+  impl_->cleanChain = false;
+  if (!impl_->decoder.openFile(path, error)) return false;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    impl_->cleanChain = pagesFormOneChain([f](uint8_t* into, size_t n) { return std::fread(into, 1, n, f); });
+    std::fclose(f);
+  }
+  return true;
 }
 
 bool VorbisStream::openMemory(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string& error) {
@@ -329,6 +431,13 @@ bool VorbisStream::openMemory(std::shared_ptr<const std::vector<uint8_t>> bytes,
   }
   const uint8_t* data = bytes->data();
   size_t size = bytes->size();
+  size_t at = 0;
+  impl_->cleanChain = pagesFormOneChain([&](uint8_t* into, size_t n) {
+    n = std::min(n, size - at);
+    if (n > 0) std::memcpy(into, data + at, n);
+    at += n;
+    return n;
+  });
   return impl_->decoder.openMemory(data, size, std::move(bytes), "data", error);
 }
 
@@ -364,6 +473,7 @@ bool VorbisStream::seek(int64_t frame) {
   int64_t total = impl_->decoder.totalFrames();
   frame = std::clamp<int64_t>(frame, 0, total);
   impl_->failed = false;
+  if (!impl_->cleanChain) return impl_->seekByDecoding(frame);
   if (ov_pcm_seek(impl_->decoder.vf(), static_cast<ogg_int64_t>(frame)) != 0) return false;
   impl_->pos = frame;
   return true;

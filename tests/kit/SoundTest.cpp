@@ -634,3 +634,54 @@ TEST(SoundRealDevice, NullDriverPlaysInRealTime) {
 }
 
 }  // namespace
+
+// A crafted track that plays whole but breaks the system decoder's own seek (its page sequence jumps
+// and bytes lie between pages): every seek, forward and back, from the file and from bytes in memory,
+// lands on the frames a whole decode gives at that position.
+TEST(AudioDecode, ACraftedTrackSeeksSafelyToTheFramesOfAWholeDecode) {
+  const std::string file = fixture("crafted-seek.ogg");
+  platform::PcmData whole;
+  std::string err;
+  ASSERT_TRUE(platform::decodeVorbisFile(file, whole, err)) << err;
+  ASSERT_EQ(whole.frames(), 24576u);
+  std::ifstream in(file, std::ios::binary);
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
+  platform::VorbisStream fromFile, fromBytes;
+  ASSERT_TRUE(fromFile.openFile(file, err)) << err;
+  ASSERT_TRUE(fromBytes.openMemory(bytes, err)) << err;
+  const int64_t total = static_cast<int64_t>(whole.frames());
+  std::vector<int16_t> chunk(700 * 2);
+  for (platform::VorbisStream* s : {&fromFile, &fromBytes}) {
+    for (int64_t at : {6000, 0, 5000, 24000, 100, 12345, 24576, 7, 9000}) {
+      SCOPED_TRACE(at);
+      ASSERT_TRUE(s->seek(at));
+      EXPECT_EQ(s->position(), at);
+      size_t n = s->read(chunk.data(), 700);
+      ASSERT_EQ(static_cast<int64_t>(n), std::min<int64_t>(700, total - at));
+      EXPECT_TRUE(std::equal(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n * 2),
+                             whole.samples.begin() + at * 2));
+    }
+  }
+}
+
+// The same track played as a streamed sound: looped from a loop start and moved about as the play
+// screen's resync does, it keeps playing and reports where it is.
+TEST_F(SoundTest, ACraftedTrackLoopsAndResyncsWhileStreamed) {
+  std::string err;
+  auto asset = SoundAsset::fromFile(fixture("crafted-seek.ogg"), SoundAsset::Mode::Streamed, &err);
+  ASSERT_TRUE(asset) << err;
+  tg();
+  int completions = 0;
+  auto s = kit::G::sound().load(asset, 1, true, nullptr, false, false, [&] { ++completions; });
+  s->loopTime = 200;
+  s->play();
+  tg().step(kStep, 40);  // the track is 24,576 frames (0.56 s at 44.1 kHz): wrapped once
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(s->playing());
+  for (double at : {400.0, 100.0, 300.0}) {
+    s->setTime(at);
+    tg().step(kStep);
+    EXPECT_NEAR(s->time(), at + kStepMs, 0.05);
+  }
+}

@@ -13,6 +13,7 @@
 #include "kit/Assets.h"
 #include "kit/G.h"
 #include "kit/Log.h"
+#include "support/Scratch.h"
 
 namespace core_tests {
 
@@ -40,10 +41,8 @@ class ContentTest : public ::testing::Test {
     kit::Assets::unloadAll();
     root_ = fixtureRoot();
     brisko::Paths::setContentRoot(root_);
-    manifests_ = std::filesystem::temp_directory_path() /
-                 ("brisko-paths-manifests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(manifests_);
+    manifests_ = testing_support::makeScratchFolder("brisko-paths-manifests");
+    ASSERT_FALSE(manifests_.empty());
     addLibrary("default", "assets", {"shared", "week1", "songs"});
     addLibrary("shared", "assets/shared", {});
     addLibrary("week1", "assets/week1", {});

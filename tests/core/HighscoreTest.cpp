@@ -13,6 +13,7 @@
 #include "kit/Reflect.h"
 #include "kit/Save.h"
 #include "support/FilePermissions.h"
+#include "support/Scratch.h"
 
 using brisko::CoolUtil;
 using brisko::Highscore;
@@ -22,9 +23,7 @@ namespace {
 class HighscoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("brisko-highscore-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::remove_all(root_);
+    root_ = testing_support::makeScratchFolder("brisko-highscore") / "saves";
     savedRoot_ = kit::Save::storageRoot();
     kit::G::save().close();
     kit::Save::forgetLoaded();
@@ -43,7 +42,7 @@ class HighscoreTest : public ::testing::Test {
     Highscore::songScores.clear();
     Highscore::songRating.clear();
     Highscore::weekScores.clear();
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(root_.parent_path());
   }
 
   // What a fresh start would read from the disk.

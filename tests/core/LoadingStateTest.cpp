@@ -21,6 +21,7 @@
 #include "kit/Log.h"
 #include "kit/Timer.h"
 #include "play/PlayState.h"
+#include "support/Scratch.h"
 #include "support/TestGame.h"
 
 using brisko::LibraryFuture;
@@ -103,9 +104,8 @@ class TargetScreen : public kit::State {
 class Loading : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("brisko-loading-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             std::to_string(reinterpret_cast<uintptr_t>(this)));
+    root_ = testing_support::makeScratchFolder("brisko-loading");
+    ASSERT_FALSE(root_.empty());
     const char* src = std::getenv("BRISKO_SOURCE_DIR");
     fs::path tone = fs::path(src && *src ? src : fs::current_path().string()) / "tests/fixtures/audio/tone880_mono.ogg";
     fs::create_directories(root_ / "assets/songs/test-song");

@@ -16,6 +16,7 @@
 #include "kit/G.h"
 #include "kit/Reflect.h"
 #include "kit/Sprite.h"
+#include "support/Scratch.h"
 
 using brisko::Paths;
 using core_tests::ContentTest;
@@ -416,8 +417,8 @@ TEST(PathsModDirectory, OnlyPlainFolderNamesAreAccepted) {
 
 TEST(PathsModDirectory, ListsModFoldersWithoutTheReservedNames) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "brisko-paths-moddirs";
-  fs::remove_all(root);
+  fs::path root = testing_support::makeScratchFolder("brisko-paths-moddirs");
+  ASSERT_FALSE(root.empty());
   Paths::resetForTests();
   Paths::setContentRoot(root.string());
   EXPECT_TRUE(Paths::getModDirectories().empty()) << "no mods/ folder";

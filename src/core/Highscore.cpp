@@ -93,9 +93,14 @@ bool Highscore::saveWeekScore(const std::string& week, int score, int diff) {
 }
 
 bool Highscore::resetSong(const std::string& song, int diff) {
-  std::string key = formatSong(song, diff);
-  bool saved = setScore(key, 0);
-  return setRating(key, 0) && saved;
+  // Score and rating go to disk in one write: a crash never leaves half a reset.
+  const std::string key = formatSong(song, diff);
+  songScores[key] = 0;
+  songRating[key] = 0;
+  kit::Save& s = save();
+  s.data.set("songScores", mapValue(songScores));
+  s.data.set("songRating", mapValue(songRating));
+  return s.flush();
 }
 
 bool Highscore::resetWeek(const std::string& week, int diff) { return setWeekScore(formatSong(week, diff), 0); }

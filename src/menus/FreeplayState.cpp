@@ -11,7 +11,10 @@
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
 #include "kit/Text.h"
+#include "kit/Keyboard.h"
 #include "menus/Alphabet.h"
+#include "overlays/GameplayChangersSubstate.h"
+#include "overlays/ResetScoreSubState.h"
 #include "play/PlayState.h"
 #include "startup/Controls.h"
 #include "startup/DiscordClient.h"
@@ -36,7 +39,7 @@ void FreeplayState::create() {
   for (size_t w = 0; w < WeekData::weeksList.size(); ++w) {
     auto it = WeekData::weeksLoaded.find(WeekData::weeksList[w]);
     if (it == WeekData::weeksLoaded.end() || !it->second) continue;
-    for (const auto& row : it->second->songs) entries_.push_back({row.songName(), static_cast<int>(w)});
+    for (const auto& row : it->second->songs) entries_.push_back({row.songName(), static_cast<int>(w), row.character()});
   }
 
   auto title = std::make_shared<Alphabet>(0, 120, "Freeplay", true);
@@ -44,7 +47,7 @@ void FreeplayState::create() {
   add(title);
   songText_ = std::make_shared<Alphabet>(0, 330, "", true);
   add(songText_);
-  auto hint = std::make_shared<kit::Text>(0, 600, 0, "LEFT / RIGHT: song     ENTER: play     ESCAPE: back", 24);
+  auto hint = std::make_shared<kit::Text>(0, 600, 0, "LEFT/RIGHT: song  ENTER: play  CTRL: modifiers  R: reset score  ESC: back", 24);
   hint->setFont(Paths::fontPath("vcr.ttf"));
   hint->screenCenter(kit::Axes::X);
   add(hint);
@@ -65,16 +68,21 @@ void FreeplayState::changeSelection(int by) {
   songText_->screenCenter(kit::Axes::X);
 }
 
-void FreeplayState::playSelected() {
-  if (entries_.empty() || leaving_) return;
-  const Entry& e = entries_[static_cast<size_t>(selected_)];
-  PlayState::storyWeek = e.week;
-  WeekData::setDirectoryFromWeek(WeekData::getCurrentWeek());
+int FreeplayState::useDefaultDifficulty() {
   // The default difficulty ("Normal") of the default list, as for a week without its own.
   CoolUtil::difficulties = CoolUtil::defaultDifficulties;
   int difficulty = 0;
   for (size_t i = 0; i < CoolUtil::difficulties.size(); ++i)
     if (CoolUtil::difficulties[i] == CoolUtil::defaultDifficulty) difficulty = static_cast<int>(i);
+  return difficulty;
+}
+
+void FreeplayState::playSelected() {
+  if (entries_.empty() || leaving_) return;
+  const Entry& e = entries_[static_cast<size_t>(selected_)];
+  PlayState::storyWeek = e.week;
+  WeekData::setDirectoryFromWeek(WeekData::getCurrentWeek());
+  const int difficulty = useDefaultDifficulty();
   std::string folder = Paths::songFolderName(e.song);
   std::string error;
   auto chart = Song::loadFromJson(folder + CoolUtil::getDifficultyFilePath(difficulty), folder, &error);
@@ -100,6 +108,13 @@ void FreeplayState::update(double elapsed) {
       leaving_ = true;
       if (auto cancel = Paths::sound("cancelMenu")) kit::G::sound().play(cancel);
       MusicBeatState::switchState(Screens::make("MainMenuState"));
+    } else if (kit::G::keys().justPressed(kit::Key::CONTROL)) {
+      persistentUpdate = false;
+      openSubState(std::make_shared<GameplayChangersSubstate>());
+    } else if (c.RESET() && !entries_.empty()) {
+      persistentUpdate = false;
+      const Entry& e = entries_[static_cast<size_t>(selected_)];
+      openSubState(std::make_shared<ResetScoreSubState>(e.song, useDefaultDifficulty(), e.character));
     } else if (c.ACCEPT()) {
       playSelected();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Freeplay, for now a plain list of the built-in weeks' songs: LEFT and RIGHT pick one, ENTER plays
-// it through the loading screen, back returns to the main menu.
+// it through the loading screen, CONTROL opens the gameplay modifiers, the reset key the prompt
+// that resets the song's score, back returns to the main menu.
 //
 // The preview voice track outlives the freeplay screen (it is persistent and looping), so freeplay,
 // the story menus when a week starts and the editors menu all end it through the one function
@@ -35,6 +36,7 @@ class FreeplayState : public MusicBeatState {
   struct Entry {
     std::string song;
     int week = 0;
+    std::string character;  // whose icon the song shows
   };
   const std::vector<Entry>& entries() const { return entries_; }
   int selected() const { return selected_; }
@@ -44,6 +46,8 @@ class FreeplayState : public MusicBeatState {
   void playSelected();
 
  private:
+  // The default difficulty of the default list, made the current list; its index.
+  static int useDefaultDifficulty();
   std::vector<Entry> entries_;
   int selected_ = 0;
   bool leaving_ = false;

@@ -12,48 +12,31 @@
 #include <string>
 #include <vector>
 
-#include "core/MusicBeatSubstate.h"
 #include "kit/Group.h"
 #include "kit/Sprite.h"
 #include "kit/Text.h"
 #include "options/Option.h"
+#include "options/RowPage.h"
 
 namespace brisko {
 
-class Alphabet;
-class AttachedText;
 class Character;
-class CheckboxThingie;
 
-class BaseOptionsMenu : public MusicBeatSubstate {
+class BaseOptionsMenu : public RowPage<Option> {
  public:
   BaseOptionsMenu();
   ~BaseOptionsMenu() override;
 
-  std::shared_ptr<Option> curOption;  // none on a page without rows
-  int curSelected = 0;
-  std::vector<std::shared_ptr<Option>> optionsArray;
-  std::shared_ptr<kit::TypedGroup<Alphabet>> grpOptions;
-  std::shared_ptr<kit::TypedGroup<CheckboxThingie>> checkboxGroup;  // a box's ID is its row's index
-  std::shared_ptr<kit::TypedGroup<AttachedText>> grpTexts;          // a text's ID is its row's index
   std::shared_ptr<Character> boyfriend;                             // made for the first row that wants it
   std::shared_ptr<kit::Sprite> descBox;
   std::shared_ptr<kit::Text> descText;
   std::shared_ptr<Alphabet> titleText;  // the page title drawn at the top
   std::optional<std::string> title;     // "Options" when the page names none
   std::optional<std::string> rpcTitle;  // "Options Menu" when the page names none
-  int nextAccept = 5;                   // frames left in which accept, left/right and reset are ignored
-  double holdTime = 0;
-  double holdValue = 0;
 
   void addOption(std::shared_ptr<Option> option);
-  void changeSelection(int change = 0);
-  // The end of a hold: a release after more than half a second is heard.
-  void clearHold();
   // Replaces the preview character with a new one at member position 1.
   void reloadBoyfriend();
-  void reloadCheckboxes();
-  void updateTextFrom(OptionRow& option);
 
   void update(double elapsed) override;
   void destroy() override;
@@ -75,9 +58,11 @@ class BaseOptionsMenu : public MusicBeatSubstate {
   }
 
  private:
-  // Left/right on a number or string row.
-  void stepValue(double elapsed);
-  void resetAll();
+  // The description box, the preview's visibility.
+  void selected(Option& row) override;
+  // "Change Resolution" is applied only on accept and on reset.
+  bool changesOnStep(Option& row) override;
+  void accepted(Option& row) override;
   // Previews replaced during this page's life: released with the page, never while in use.
   std::vector<std::shared_ptr<Character>> retired_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

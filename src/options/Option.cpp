@@ -51,33 +51,12 @@ bool Option::setValue(const Value& value) {
 }
 
 KIT_REFLECT_CLASS(Option, "options.Option") {
-  cls.property(
-      "type", [](Option& o) { return o.get_type(); }, [](Option& o, const std::string& t) { o.type = t; });
+  cls.base<OptionRow>();
   cls.field("showBoyfriend", &Option::showBoyfriend);
-  cls.field("scrollSpeed", &Option::scrollSpeed);
-  cls.field("variable", &Option::variable);
-  cls.field("defaultValue", &Option::defaultValue);
-  cls.field("curOption", &Option::curOption);
-  cls.field("options", &Option::options);
-  cls.field("changeValue", &Option::changeValue);
-  cls.field("minValue", &Option::minValue);
-  cls.field("maxValue", &Option::maxValue);
-  cls.field("decimals", &Option::decimals);
-  cls.field("displayFormat", &Option::displayFormat);
   cls.field("description", &Option::description);
-  cls.field("name", &Option::name);
-  cls.property(
-      "text", [](Option&) { return Value(); }, [](Option& o, const std::string& t) { o.setText(t); });
-  cls.method("getValue", [](Option& o, std::vector<Value>&) { return o.getValue(); });
-  cls.method("setValue", [](Option& o, std::vector<Value>& a) { o.setValue(a.empty() ? Value() : a[0]); });
-  cls.method("change", [](Option& o, std::vector<Value>&) { o.change(); });
   cls.constructor([](std::vector<Value>& a) {
     auto text = [&](size_t i, const std::string& d) { return a.size() > i && a[i].isString() ? a[i].asString() : d; };
-    std::optional<std::vector<std::string>> opts;
-    if (a.size() > 5 && a[5].isArray()) {
-      opts.emplace();
-      for (const Value& v : *a[5].arrayItems()) opts->push_back(v.toString());
-    }
+    auto opts = OptionRow::optionsFrom(a.size() > 5 ? a[5] : Value());
     return Value::object(std::make_shared<Option>(text(0, "Unknown"), text(1, ""), text(2, ""), text(3, "bool"),
                                                   a.size() > 4 && !a[4].isNull() ? a[4] : Value(OptionRow::kNoDefault),
                                                   std::move(opts)));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/Reflect.h"
 #include "objects/AttachedText.h"
 
 namespace brisko {
@@ -39,6 +40,13 @@ std::string OptionRow::normaliseType(const std::string& given) {
   if (t == "str") return "string";
   if (t == "fl") return "float";
   return "bool";
+}
+
+std::optional<std::vector<std::string>> OptionRow::optionsFrom(const Value& list) {
+  if (!list.isArray()) return std::nullopt;
+  std::vector<std::string> out;
+  for (const Value& v : *list.arrayItems()) out.push_back(v.toString());
+  return out;
 }
 
 const std::string& OptionRow::get_type() {
@@ -88,6 +96,45 @@ double OptionRow::rounded(double value) {
   return value;
 }
 
+Value OptionRow::storedNumber(double value) {
+  return get_type() == "int" ? Value(static_cast<long long>(value)) : Value(value);
+}
+
+void OptionRow::stepNumber(double step, double& holdValue) {
+  const Value current = getValue();
+  const double from = current.isNumber() ? current.asNumber() : defaultValue.asNumber();
+  holdValue = rounded(clamped(from + step));
+  setValue(storedNumber(holdValue));
+}
+
+void OptionRow::runNumber(double delta, double& holdValue) {
+  holdValue = clamped(holdValue + delta);
+  setValue(storedNumber(rounded(holdValue)));
+}
+
+void OptionRow::cycleOption(int direction) {
+  if (!options || options->empty()) return;
+  const int count = static_cast<int>(options->size());
+  int next = curOption + direction;
+  if (next < 0) next = count - 1;
+  if (next >= count) next = 0;
+  curOption = next;
+  setValue(Value((*options)[static_cast<size_t>(next)]));
+}
+
+void OptionRow::restoreDefault() {
+  setValue(defaultValue);
+  if (get_type() != "string") return;
+  curOption = -1;
+  const Value v = getValue();
+  if (!options || !v.isString()) return;
+  for (size_t i = 0; i < options->size(); ++i)
+    if ((*options)[i] == v.stringView()) {
+      curOption = static_cast<int>(i);
+      return;
+    }
+}
+
 void OptionRow::setUp() {
   const std::string t = get_type();
   if (defaultValue.isString() && defaultValue.stringView() == kNoDefault) {
@@ -119,6 +166,28 @@ void OptionRow::setUp() {
       }
     }
   }
+}
+
+KIT_REFLECT_CLASS(OptionRow, "options.OptionRow") {
+  using R = OptionRow;
+  cls.property(
+      "type", [](R& o) { return o.get_type(); }, [](R& o, const std::string& t) { o.type = t; });
+  cls.field("scrollSpeed", &R::scrollSpeed);
+  cls.field("variable", &R::variable);
+  cls.field("defaultValue", &R::defaultValue);
+  cls.field("curOption", &R::curOption);
+  cls.field("options", &R::options);
+  cls.field("changeValue", &R::changeValue);
+  cls.field("minValue", &R::minValue);
+  cls.field("maxValue", &R::maxValue);
+  cls.field("decimals", &R::decimals);
+  cls.field("displayFormat", &R::displayFormat);
+  cls.field("name", &R::name);
+  cls.property(
+      "text", [](R&) { return Value(); }, [](R& o, const std::string& t) { o.setText(t); });
+  cls.method("getValue", [](R& o, std::vector<Value>&) { return o.getValue(); });
+  cls.method("setValue", [](R& o, std::vector<Value>& a) { o.setValue(a.empty() ? Value() : a[0]); });
+  cls.method("change", [](R& o, std::vector<Value>&) { o.change(); });
 }
 
 }  // namespace brisko

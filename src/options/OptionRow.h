@@ -58,7 +58,24 @@ class OptionRow {
   // Rounded as the row stores it: to a whole number for "int", to `decimals` places otherwise.
   double rounded(double value);
 
+  // What the left/right keys do, shared by every page of rows. A number row steps from its value
+  // (from its default when the value is no number): `holdValue` becomes the stepped, clamped and
+  // rounded value, which is stored.
+  void stepNumber(double step, double& holdValue);
+  // A held key's run: `holdValue` moves by `delta` within the limits and keeps its fraction; the
+  // stored value is rounded.
+  void runNumber(double delta, double& holdValue);
+  // A string row moves to the previous (-1) or next (+1) option, wrapping at both ends.
+  void cycleOption(int direction);
+  // Back to the default (a string row also finds its index again, -1 when the default is not
+  // among the options).
+  void restoreDefault();
+  // The value as stored for this row's type: a whole number for "int" rows.
+  kit::Value storedNumber(double value);
+
   static std::string normaliseType(const std::string& type);
+  // A list of options as scripts give it (an array; each entry as text); none for anything else.
+  static std::optional<std::vector<std::string>> optionsFrom(const kit::Value& list);
   // A value as text: integers plainly, reals with at most 15 significant digits, booleans as
   // "true"/"false".
   static std::string valueText(const kit::Value& value);

@@ -1,11 +1,15 @@
 #include "kit/VlcBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "kit/Bitmap.h"
+#include "kit/G.h"
 #include "kit/Graphic.h"
+#include "kit/Sound.h"
 #include "kit/TaskPool.h"
+#include "platform/Audio.h"
 #include "platform/VlcPlayer.h"
 
 namespace kit {
@@ -41,11 +45,15 @@ void VlcBitmap::play(const std::string& path) {
   state_ = Opening;
   waited_ = 0;
 
+  // Up to a second of sound waits for the device.
+  audio_ = std::make_shared<platform::PcmQueue>(platform::VlcPlayer::kAudioChannels, platform::VlcPlayer::kAudioRate,
+                                                platform::VlcPlayer::kAudioRate);
   std::weak_ptr<int> life = life_;
   TaskPool::shared().submit(
-      [path, w, h]() {
+      [path, w, h, queue = audio_]() {
         std::string error;
-        auto p = platform::VlcPlayer::open(path, w, h, nullptr, error);
+        auto sound = [queue](const int16_t* samples, unsigned frames) { queue->push(samples, frames); };
+        auto p = platform::VlcPlayer::open(path, w, h, sound, error);
         if (!p) throw std::runtime_error(error);
         std::shared_ptr<platform::VlcPlayer> player(std::move(p));
         if (!player->play()) throw std::runtime_error("cannot be played");
@@ -70,12 +78,20 @@ void VlcBitmap::play(const std::string& path) {
         }
         player_ = *r.value;
         state_ = Playing;
-        if (paused_) player_->setPause(true);
+        if (G::sound().ensureDevice()) {
+          voice_ = std::make_unique<platform::AudioVoice>();
+          if (voice_->playStream(audio_->reader(audio_), 0))
+            voice_->setGain(volume);
+          else
+            voice_.reset();  // no free channel: the picture plays without sound
+        }
+        if (paused_) pause();
       });
 }
 
 void VlcBitmap::tick(double elapsed) {
   if (state_ != Opening && state_ != Playing) return;
+  if (voice_) voice_->setGain(std::clamp(volume, 0.0, 1.0));
   // While paused the picture holds still (pictures libvlc had queued are not shown).
   if (player_ && !paused_ && player_->takeFrame(serial_, scratch_)) {
     Bitmap& b = *graphic_->bitmap;
@@ -113,20 +129,25 @@ void VlcBitmap::fail(const std::string& why) {
 
 void VlcBitmap::stop() {
   if (player_) player_->setPause(true);
+  if (voice_) voice_->pause();
   if (state_ == Opening || state_ == Playing) state_ = Done;
 }
 
 void VlcBitmap::pause() {
   paused_ = true;
   if (player_) player_->setPause(true);
+  if (voice_) voice_->pause();
 }
 
 void VlcBitmap::resume() {
   paused_ = false;
   if (player_) player_->setPause(false);
+  if (voice_) voice_->resume();
 }
 
 void VlcBitmap::release() {
+  if (voice_) voice_->release();
+  voice_.reset();
   life_ = std::make_shared<int>(0);  // a player still opening is let go when it arrives
   releaseOnWorker(std::move(player_));
   player_ = nullptr;
@@ -137,6 +158,8 @@ void VlcBitmap::dispose() {
   state_ = Disposed;
   visible = false;
 }
+
+uint64_t VlcBitmap::audioFrames() const { return audio_ ? audio_->pushedFrames() : 0; }
 
 const std::vector<uint8_t>& VlcBitmap::pixels() const {
   static const std::vector<uint8_t> none;

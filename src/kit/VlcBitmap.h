@@ -4,7 +4,8 @@
 // frames arrive through libvlc's callbacks into memory and the newest is uploaded on the game
 // thread. The game thread's step (`tick`, called every frame by the video's owner) also reports the
 // end and failures, once, through onComplete and onError. A player that shows neither a frame nor
-// an end within 5 s (while not paused) counts as failed.
+// an end within 5 s (while not paused) counts as failed. The sound comes through libvlc's audio
+// callbacks into a stream of the game's own audio device, at `volume`.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "kit/Sprite.h"
 
 namespace platform {
+class AudioVoice;
+class PcmQueue;
 class VlcPlayer;
 }
 
@@ -29,7 +32,7 @@ class VlcBitmap : public Sprite {
   int repeat = 0;           // 0 plays once
   bool inWindow = false;    // always drawn into the picture, never into a window of its own
   bool fullscreen = false;
-  double volume = 1;        // 0 to 1
+  double volume = 1;        // 0 to 1, the gain of its sound
   std::function<void()> onComplete;
   std::function<void()> onError;
   std::string errorText;    // why it failed
@@ -53,6 +56,8 @@ class VlcBitmap : public Sprite {
   // Frames uploaded so far, and the pixels of the newest (RGBA, display size).
   uint64_t framesShown() const { return framesShown_; }
   const std::vector<uint8_t>& pixels() const;
+  // Sample frames of sound received from the player so far.
+  uint64_t audioFrames() const;
 
   // The game thread's step: uploads the newest frame, reports the end or a failure.
   void tick(double elapsed);
@@ -72,6 +77,8 @@ class VlcBitmap : public Sprite {
   uint64_t serial_ = 0;
   uint64_t framesShown_ = 0;
   std::shared_ptr<platform::VlcPlayer> player_;
+  std::shared_ptr<platform::PcmQueue> audio_;
+  std::unique_ptr<platform::AudioVoice> voice_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   std::vector<uint8_t> scratch_;
 };

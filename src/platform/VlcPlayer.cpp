@@ -12,6 +12,63 @@ std::atomic<bool> started{false};
 
 }  // namespace
 
+PcmQueue::PcmQueue(int channels, int sampleRate, size_t maxFrames)
+    : channels_(channels), rate_(sampleRate), maxSamples_(maxFrames * static_cast<size_t>(channels)),
+      ring_(maxSamples_) {}
+
+void PcmQueue::push(const int16_t* samples, size_t frames) {
+  const size_t n = frames * static_cast<size_t>(channels_);
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (size_t i = 0; i < n; ++i) {
+    if (size_ == maxSamples_) {  // full: the oldest sample goes
+      head_ = (head_ + 1) % maxSamples_;
+      --size_;
+    }
+    ring_[(head_ + size_) % maxSamples_] = samples[i];
+    ++size_;
+  }
+  pushed_ += frames;
+}
+
+void PcmQueue::read(int16_t* out, size_t frames) {
+  const size_t n = frames * static_cast<size_t>(channels_);
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t i = 0;
+  for (; i < n && size_ > 0; ++i) {
+    out[i] = ring_[head_];
+    head_ = (head_ + 1) % maxSamples_;
+    --size_;
+  }
+  for (; i < n; ++i) out[i] = 0;
+}
+
+namespace {
+
+class QueueReader : public PcmReader {
+ public:
+  explicit QueueReader(std::shared_ptr<PcmQueue> q) : queue_(std::move(q)) {}
+  int channels() const override { return queue_->channels(); }
+  int sampleRate() const override { return queue_->sampleRate(); }
+  int64_t totalFrames() const override { return int64_t(1) << 40; }
+  size_t read(int16_t* out, size_t frames) override {
+    queue_->read(out, frames);
+    position_ += static_cast<int64_t>(frames);
+    return frames;
+  }
+  bool seek(int64_t) override { return false; }
+  int64_t position() const override { return position_; }
+
+ private:
+  std::shared_ptr<PcmQueue> queue_;
+  int64_t position_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmReader> PcmQueue::reader(const std::shared_ptr<PcmQueue>& self) {
+  return std::make_unique<QueueReader>(self);
+}
+
 bool VlcPlayer::startEngine(std::string& error) {
   std::lock_guard<std::mutex> lock(engineMutex);
   if (engine) return true;

@@ -13,9 +13,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/AudioDecode.h"
+
 struct libvlc_media_player_t;
 
 namespace platform {
+
+// Sound handed over by a producer thread (libvlc's) and read by the audio device's stream
+// refill. While nothing is queued it reads silence, so the stream never ends by itself; past
+// `maxFrames` the oldest samples are dropped.
+class PcmQueue {
+ public:
+  PcmQueue(int channels, int sampleRate, size_t maxFrames);
+  void push(const int16_t* samples, size_t frames);
+  // Fills `frames` frames: queued samples first, then silence.
+  void read(int16_t* out, size_t frames);
+  uint64_t pushedFrames() const { return pushed_.load(); }
+  int channels() const { return channels_; }
+  int sampleRate() const { return rate_; }
+  // A reader of the queue for an audio voice's stream.
+  std::unique_ptr<PcmReader> reader(const std::shared_ptr<PcmQueue>& self);
+
+ private:
+  const int channels_, rate_;
+  const size_t maxSamples_;
+  std::mutex mutex_;
+  std::vector<int16_t> ring_;
+  size_t head_ = 0, size_ = 0;  // in samples
+  std::atomic<uint64_t> pushed_{0};
+};
 
 class VlcPlayer {
  public:

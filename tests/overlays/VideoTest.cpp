@@ -158,8 +158,17 @@ TEST_F(Video, TheCommittedClipGoesTheSameRoad) {
   int calls = 0;
   actors_tests::Messages log;
   auto video = start("assets/videos/testClip.mp4", &calls);
+  ASSERT_TRUE(realFramesUntil([&] { return video->bitmap()->framesShown() > 0; }));
+  // A change of the game's volume reaches the video in the next frame.
+  auto& sound = kit::G::sound();
+  const double master = sound.volume();
+  sound.setVolume(0.5);
+  frames(1);
+  EXPECT_DOUBLE_EQ(video->bitmap()->volume, 0.75);
+  sound.setVolume(master);
   ASSERT_TRUE(realFramesUntil([&] { return calls > 0; }, 1200));
   EXPECT_GT(video->bitmap()->framesShown(), 0u);
+  EXPECT_GT(video->bitmap()->audioFrames(), 0u);  // its sound came through libvlc's callbacks
   EXPECT_EQ(log.count("Video "), 0);
   EXPECT_EQ(calls, 1);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "kit/Files.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
 #include "platform/FileRead.h"
@@ -46,81 +47,6 @@ struct SaveState {
   }
 };
 
-std::string errnoText() { return std::strerror(errno); }
-
-
-// Writes `text` to `path` so that the file holds either the old or the new text, whatever happens.
-bool writeAtomically(const std::string& path, const std::string& text, std::string& error) {
-  std::string tmp = path + ".tmp";
-#ifdef _WIN32
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot create " + tmp;
-      return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      error = "cannot write " + tmp;
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    error = "cannot replace " + path;
-    return false;
-  }
-  return true;
-#else
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "cannot create " + tmp + ": " + errnoText();
-    return false;
-  }
-  auto failed = [&](const std::string& what) {
-    error = what + ": " + errnoText();
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return failed("cannot write " + tmp);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return failed("cannot flush " + tmp);
-  if (::close(fd) != 0) {
-    error = "cannot close " + tmp + ": " + errnoText();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + ": " + errnoText();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  std::string dir = fs::path(path).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-#endif
-}
 
 // Moves an unreadable save to <file>.corrupt-<n> (the first free n); false when it cannot be moved.
 bool moveAside(const std::string& path, std::string& movedTo) {
@@ -272,7 +198,7 @@ bool Save::flush(std::string* why) {
   }
   fs::create_directories(fs::path(slot_->path).parent_path(), ec);
   std::string error;
-  if (!writeAtomically(slot_->path, toJson(data, true), error)) {
+  if (!writeFileAtomically(slot_->path, toJson(data, true), &error)) {
     return fail("Save " + slot_->path + " could not be written (" + error + "); the previous save is kept");
   }
   return true;

@@ -1,3 +1,4 @@
+#include "kit/Files.h"
 #include "kit/Save.h"
 
 #include <gtest/gtest.h>
@@ -195,13 +196,13 @@ TEST_F(SaveTest, FailedFlushKeepsTheOldFile) {
   s.data.set("a", 1);
   ASSERT_TRUE(s.flush());
   std::string before = readFile(root_ / "settings.json");
-  fs::create_directories(root_ / "settings.json.tmp");  // the temporary file cannot be created
+  fs::create_directories(kit::temporaryPathFor((root_ / "settings.json").string()));  // the temporary file cannot be created
   s.data.set("a", 2);
   EXPECT_FALSE(s.flush());
   EXPECT_EQ(readFile(root_ / "settings.json"), before);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("previous save is kept"), std::string::npos) << messages_[0];
-  fs::remove(root_ / "settings.json.tmp");
+  fs::remove(kit::temporaryPathFor((root_ / "settings.json").string()));
   EXPECT_TRUE(s.flush());
   Save::forgetLoaded();
   Save again;

@@ -2,6 +2,8 @@
 // opens, and the saves it writes.
 #include <gtest/gtest.h>
 
+#include "kit/Files.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -228,7 +230,7 @@ TEST_F(Hub, ASaveThatFailsIsToldOnTheNoticeLineAndTheOldFileStays) {
   }();
   ASSERT_FALSE(before.empty());
   // The write cannot go through: its temporary file's place is taken by a folder.
-  std::filesystem::create_directory(saveFile("brisko").string() + ".tmp");
+  std::filesystem::create_directory(kit::temporaryPathFor(saveFile("brisko").string()));
   auto p = openPage("Gameplay");
   ASSERT_TRUE(p);
   ClientPrefs::downScroll = true;
@@ -239,7 +241,7 @@ TEST_F(Hub, ASaveThatFailsIsToldOnTheNoticeLineAndTheOldFileStays) {
   EXPECT_TRUE(ClientPrefs::downScroll) << "in force for the run";
   std::ifstream in(saveFile("brisko"));
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), before) << "the old file stays";
-  std::filesystem::remove(saveFile("brisko").string() + ".tmp");
+  std::filesystem::remove(kit::temporaryPathFor(saveFile("brisko").string()));
 }
 
 TEST_F(Hub, FromThePausedSongIntoTheHubAndBackIntoTheSongFromItsStart) {

@@ -89,6 +89,24 @@ class MenuTest : public actors_tests::ActorsTest {
     up(code);
   }
   void down(int code) { send(platform::EventType::KeyDown, code); }
+  // A left click in the middle of the button: pressed in one frame, let go before the next.
+  void clickOn(const kit::Sprite& b) {
+    const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+    mouse(platform::EventType::MouseMove, x, y);
+    mouse(platform::EventType::MouseDown, x, y);
+    step(1.0 / 60);
+    mouse(platform::EventType::MouseUp, x, y);
+    step(1.0 / 60);
+    step(1.0 / 60);
+  }
+  void mouse(platform::EventType type, double x, double y) {
+    platform::Event e;
+    e.type = type;
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
+    e.button = platform::MouseLeft;
+    game().game->injectEvent(e);
+  }
   void up(int code) { send(platform::EventType::KeyUp, code); }
 
   std::vector<std::string> opened;  // addresses handed to the link opener

@@ -25,23 +25,6 @@ class PromptTest : public MenuTest {
     step(1.0 / 60);
     return p;
   }
-  void mouse(platform::EventType type, double x, double y) {
-    platform::Event e;
-    e.type = type;
-    e.x = static_cast<int>(x);
-    e.y = static_cast<int>(y);
-    e.button = platform::MouseLeft;
-    game().game->injectEvent(e);
-  }
-  void clickOn(const kit::Button& b) {
-    const double x = b.x + b.width / 2, y = b.y + b.height / 2;
-    mouse(platform::EventType::MouseMove, x, y);
-    mouse(platform::EventType::MouseDown, x, y);
-    step(1.0 / 60);
-    mouse(platform::EventType::MouseUp, x, y);
-    step(1.0 / 60);
-    step(1.0 / 60);
-  }
   std::shared_ptr<brisko::MusicBeatState> host;
 };
 

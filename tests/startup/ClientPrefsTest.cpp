@@ -2,6 +2,8 @@
 // does not hold what we wrote does to them.
 #include <gtest/gtest.h>
 
+#include "kit/Files.h"
+
 #include <filesystem>
 
 #include "StartupFixture.h"
@@ -233,7 +235,7 @@ TEST_F(Prefs, AFailedWriteIsReportedAndKeepsThePreviousSave) {
   ASSERT_TRUE(ClientPrefs::saveSettings());
   const std::string before = readSave("brisko");
   // A folder where the temporary file must go makes the write fail.
-  std::filesystem::create_directories(saveFile("brisko").string() + ".tmp");
+  std::filesystem::create_directories(kit::temporaryPathFor(saveFile("brisko").string()));
   ClientPrefs::downScroll = false;
   messages.clear();
   EXPECT_FALSE(ClientPrefs::saveSettings());

@@ -139,6 +139,8 @@ BriskoLua::BriskoLua(const std::string& script) {
   }
   lua_settop(L, 0);
   scriptName = script;
+  lua_newtable(L);
+  hookNames_ = luaL_ref(L, LUA_REGISTRYINDEX);
 
   // The globals, in the order scripts have always seen them.
   auto play = PlayState::instance;
@@ -265,9 +267,18 @@ kit::Value BriskoLua::call(const std::string& event, const std::vector<kit::Valu
   if (!lua) return Function_Continue;
   lua_State* L = lua;
   const int top = lua_gettop(L);
-  getGlobal(L, event);
-  // No such hook is the usual case and no error.
+  lua_pushlstring(L, event.data(), event.size());
+  lua_pushvalue(L, -1);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  // No such hook is the usual case and no error. Its name is kept in the state, so asking again
+  // every frame allocates nothing.
   if (!lua_isfunction(L, -1) || !lua_checkstack(L, static_cast<int>(args.size()) + 4)) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, hookNames_);
+    if (lua_istable(L, -1)) {
+      lua_pushvalue(L, top + 1);
+      lua_pushboolean(L, 1);
+      lua_rawset(L, -3);
+    }
     lua_settop(L, top);
     return Function_Continue;
   }

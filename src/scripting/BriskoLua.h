@@ -88,6 +88,7 @@ class BriskoLua {
   void reportHookError(const std::string& event, const std::string& message);
 
   int callDepth_ = 0;
+  int hookNames_ = -1;  // registry reference of the names of hooks asked for that the script lacks
   bool stopPending_ = false;
   std::set<std::string> loggedErrors_;
   std::set<std::string> shownErrors_;

@@ -298,10 +298,15 @@ TEST_F(LuaTest, ACallbackActsOnTheScriptThatCalledItAlsoFromACoroutine) {
 TEST_F(LuaTest, AThousandUndefinedHooksLeaveTheStackAsItWas) {
   auto s = load("function onUpdate(e) end\n");
   const int before = lua_gettop(s->lua);
+  auto memory = [&] { return lua_gc(s->lua, LUA_GCCOUNTB, 0) + 1024 * lua_gc(s->lua, LUA_GCCOUNT, 0); };
+  s->call("onPause", {});
   for (int i = 0; i < 1000; ++i) {
+    lua_gc(s->lua, LUA_GCCOLLECT, 0);
+    const int held = memory();
     EXPECT_EQ(s->call("onPause", {}), Value(0));
-    s->call("onUpdate", {Value(0.016)});
+    ASSERT_EQ(memory(), held);  // nothing allocated, also after a collection
   }
+  for (int i = 0; i < 1000; ++i) s->call("onUpdate", {Value(0.016)});
   EXPECT_EQ(lua_gettop(s->lua), before);
 }
 

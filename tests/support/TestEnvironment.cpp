@@ -30,6 +30,8 @@ struct TestEnvironment {
     }
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
+    // Rich presence looks for the chat client's socket here: tests never reach a real one.
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("BRISKO_SOURCE_DIR", BRISKO_TEST_SOURCE_DIR, 0);
     setenv("BRISKO_BINARY_DIR", BRISKO_TEST_BINARY_DIR, 0);
   }

@@ -1,0 +1,124 @@
+// Script hooks: one frame's "onUpdate" to 1, 10 and 50 scripts that define it and that don't, and
+// one global set in all of them, against a bare protected call of an empty Lua function in the
+// same run. Reports the time per script per call ("per_script") and the C++ allocations per call
+// ("allocs").
+//
+//   <build>/bench_lua_hooks
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/Paths.h"
+#include "play/PlayState.h"
+#include "scripting/BriskoLua.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions (memory from malloc, freed with free).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+using brisko::BriskoLua;
+using brisko::PlayState;
+
+// Script files in a scratch content root, removed at exit.
+struct Scripts {
+  fs::path root = fs::temp_directory_path() / ("brisko-bench-lua-" + std::to_string(::getpid()));
+  Scripts() {
+    fs::create_directories(root / "mods" / "scripts");
+    std::ofstream(root / "mods/scripts/with.lua") << "t = 0\nfunction onUpdate(elapsed) t = t + elapsed end\n";
+    std::ofstream(root / "mods/scripts/without.lua") << "t = 0\n";
+    brisko::Paths::setContentRoot(root.string() + "/");
+  }
+  ~Scripts() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Scripts& scripts() {
+  static Scripts s;
+  return s;
+}
+
+std::shared_ptr<PlayState> screenWith(int count, bool defined) {
+  scripts();
+  auto p = std::make_shared<PlayState>();
+  for (int i = 0; i < count; ++i)
+    p->luaArray.push_back(std::make_shared<BriskoLua>(defined ? "mods/scripts/with.lua" : "mods/scripts/without.lua"));
+  return p;
+}
+
+void report(benchmark::State& state, int scriptsPerCall, long allocated) {
+  state.counters["per_script"] = benchmark::Counter(scriptsPerCall, benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocated) / static_cast<double>(state.iterations()));
+}
+
+void BM_CallOnLuas(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  auto p = screenWith(count, state.range(1) != 0);
+  const std::vector<kit::Value> args{kit::Value(1.0 / 60)};
+  p->callOnLuas("onUpdate", args);
+  const long before = allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(p->callOnLuas("onUpdate", args));
+  report(state, count, allocations.load() - before);
+}
+BENCHMARK(BM_CallOnLuas)
+    ->ArgNames({"scripts", "defined"})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({50, 0});
+
+void BM_SetOnLuas(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  auto p = screenWith(count, true);
+  const kit::Value value(12.5);
+  p->setOnLuas("curDecBeat", value);
+  const long before = allocations.load();
+  for (auto _ : state) p->setOnLuas("curDecBeat", value);
+  report(state, count, allocations.load() - before);
+}
+BENCHMARK(BM_SetOnLuas)->ArgName("scripts")->Arg(1)->Arg(10)->Arg(50);
+
+// The floor: a protected call of an empty function, looked up by name.
+void BM_BarePcall(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  luaL_dostring(L, "function f() end");
+  for (auto _ : state) {
+    lua_getfield(L, LUA_GLOBALSINDEX, "f");
+    lua_pcall(L, 0, 1, 0);
+    lua_settop(L, 0);
+  }
+  report(state, 1, 0);
+  lua_close(L);
+}
+BENCHMARK(BM_BarePcall);
+
+}  // namespace

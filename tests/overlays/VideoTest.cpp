@@ -4,6 +4,10 @@
 // real time, so the frames here are stepped at the pace of the clock.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -204,6 +208,46 @@ TEST_F(Video, EachFallbackGivesOneLineAndOneCallbackOnTheNextFrame) {
     frames(10);
     EXPECT_EQ(calls, 1);
   }
+}
+
+TEST_F(Video, APlayingVideoKeepsItselfAlive) {
+  int calls = 0;
+  auto video = start("mods/videos/clip.y4m", &calls);
+  frames(1);
+  std::weak_ptr<FlxVideo> watch = video;
+  video.reset();  // the creator lets go
+  ASSERT_FALSE(watch.expired());
+  ASSERT_TRUE(realFramesUntil([&] { return calls > 0; }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(watch.expired());  // gone once it is over
+}
+
+TEST_F(Video, APictureThatNeverComesCountsAsAFailureAfterFiveSeconds) {
+  // libvlc reads a pipe that nobody writes to: no picture and no end.
+  const std::string pipe = root() + "mods/videos/stall.y4m";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  auto bitmap = std::make_shared<kit::VlcBitmap>();
+  bitmap->setDisplaySize(320, 180);
+  int errors = 0;
+  bitmap->onError = [&] { ++errors; };
+  bitmap->play(pipe);
+  auto tick = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      frames(1);
+      bitmap->tick(1.0 / 60);
+    }
+  };
+  tick(290);
+  EXPECT_EQ(errors, 0);
+  tick(15);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(bitmap->errorText, "showed no picture within 5 s");
+  bitmap->dispose();
+  ::close(writer);  // the end of the pipe lets libvlc's reader go
+  tick(10);
+  EXPECT_EQ(errors, 1);
 }
 
 TEST_F(Video, AcceptSkipsTheVideoOnce) {

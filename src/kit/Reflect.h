@@ -776,7 +776,13 @@ class ClassBuilder {
   // A constructor that makes std::make_shared<C>(A...) from typed arguments.
   template <class... A>
   ClassBuilder& constructorOf() {
-    return constructor([](A... a) { return std::make_shared<C>(std::move(a)...); });
+    return constructor([](A... a) {
+      // Aggregates are built with braces: not every compiler builds them from parentheses yet.
+      if constexpr (std::is_constructible_v<C, A...>)
+        return std::make_shared<C>(std::move(a)...);
+      else
+        return std::shared_ptr<C>(new C{std::move(a)...});
+    });
   }
 
   // Instances accept undeclared fields, kept in the map the hook returns (a null Value becomes a map).

@@ -1,5 +1,8 @@
 #pragma once
-// PNG decoding and encoding (stb_image / stb_image_write). Pixels are 8-bit RGBA, straight alpha.
+// Image decoding and PNG encoding. PNGs are decoded by libpng (as stb_image does: no gamma change, 16-bit samples cut to their high byte, damaged checksums passed over) row by row straight into the pixels
+// kept; other formats by stb_image. Pixels are 8-bit RGBA, straight alpha. An image's size is read from
+// its header first: an image with a side longer than the largest texture the GPU takes (8192 when no
+// GPU is at hand), or more than 8192 x 8192 pixels in all, is refused before any pixel is decoded.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -168,6 +168,8 @@ void ModsMenuState::loadModsList() {
         continue;
       }
       if (reserved(line.folder)) continue;
+      // A folder that a link leads out of mods/ is never listed (Paths tells it once).
+      if (Paths::checkedJoin("mods", line.folder).empty()) continue;
       addToModsList({line.folder, line.enabled()});
     }
   }

@@ -71,6 +71,33 @@ TEST_F(ModsList, TheFileAndTheFoldersMergeIntoTheListWrittenBack) {
   }
 }
 
+TEST_F(ModsList, ALinkOutOfTheModsFolderIsNeitherListedNorRead) {
+  folders({"A"});
+  const std::filesystem::path outside = scratch() + "elsewhere";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "pack.json") << R"({"name": "Stolen"})";
+  std::filesystem::create_directory_symlink(outside, scratch() + "mods/Out");
+  std::filesystem::create_directory_symlink(scratch() + "mods/A", scratch() + "mods/In");
+  write("modsList.txt", "Out|1\nA|1");
+  actors_tests::Messages log;
+  ModsMenuState m;
+  m.loadModsList();
+  ASSERT_TRUE(m.saveTxt());
+  EXPECT_EQ(listFile(), "A|1\nIn|1");
+  EXPECT_EQ(log.count("mods/Out"), 1);
+  EXPECT_EQ(ModMetadata("Out").name, "Out");  // its pack.json is not read either
+}
+
+TEST_F(ModsList, AVanishedFolderLeavesTheFileWhenTheMenuIsLeft) {
+  folders({"A"});
+  write("modsList.txt", "A|1\nGone|0");
+  auto menu = open(std::make_shared<ModsMenuState>());
+  EXPECT_EQ(listFile(), "A|1\nGone|0");
+  ASSERT_EQ(menu->mods.size(), 1u);
+  press(Key::ESCAPE);
+  EXPECT_EQ(listFile(), "A|1");
+}
+
 TEST_F(ModsList, AFailedWriteLogsALineAndKeepsTheOldFile) {
   folders({"A"});
   write("modsList.txt", "A|0");

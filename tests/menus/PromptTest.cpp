@@ -28,6 +28,12 @@ class PromptTest : public MenuTest {
   std::shared_ptr<brisko::MusicBeatState> host;
 };
 
+// Drawn, for the frame of a prompt over a screen.
+class PromptFrame : public PromptTest {
+ protected:
+  bool withWindow() const override { return true; }
+};
+
 TEST_F(PromptTest, TheSkipFlagAcceptsOnceInCreateAndShowsNothing) {
   int ok = 0, cancel = 0;
   auto p = show(std::make_shared<Prompt>("Clear?", 0, [&] { ++ok; }, [&] { ++cancel; }, true));
@@ -38,7 +44,7 @@ TEST_F(PromptTest, TheSkipFlagAcceptsOnceInCreateAndShowsNothing) {
   EXPECT_EQ(host->subState, nullptr);
 }
 
-TEST_F(PromptTest, AClickRunsItsCallbackOnceAndCloses) {
+TEST_F(PromptFrame, AClickRunsItsCallbackOnceAndCloses) {
   int ok = 0, cancel = 0;
   auto p = show(std::make_shared<Prompt>("Clear the chart?", 0, [&] { ++ok; }, [&] { ++cancel; }));
   game().draw();

@@ -1,0 +1,150 @@
+// The mods menu, headless with drawing (a hidden window, real GL), over a content root of its own
+// with 500 mod folders (a pack.json and a 150 × 150 pack.png each, half of them listed in
+// modsList.txt): the screen's creation per mod, split into the list load, the mod records and the
+// rows; a frame (update + draw) with 500 rows against one with 5; writing the list of 500 entries.
+//
+// Run from the source root (it reads assets/ and manifest/):
+//   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_mods
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/MusicBeatState.h"
+#include "core/Paths.h"
+#include "kit/Assets.h"
+#include "kit/G.h"
+#include "kit/Game.h"
+#include "menus/ModsMenuState.h"
+#include "platform/Image.h"
+#include "platform/Window.h"
+#include "startup/ManifestResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Environment {
+  Environment() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    home = fs::temp_directory_path() / ("brisko-bench-mods-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+  }
+  ~Environment() {
+    std::error_code ec;
+    fs::remove_all(home, ec);
+  }
+  fs::path home;
+} const environment;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A content root with `count` mods, every other one listed (and those alternately enabled).
+std::string modsRoot(int count) {
+  const fs::path root = environment.home / ("mods-" + std::to_string(count));
+  if (fs::exists(root)) return root.string() + "/";
+  platform::ImageData icon;
+  icon.width = icon.height = 150;
+  icon.rgba.assign(150 * 150 * 4, 180);
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "Mod" + std::to_string(1000 + i);
+    fs::create_directories(root / "mods" / name);
+    std::ofstream(root / "mods" / name / "pack.json")
+        << R"({"name": ")" << name << R"(", "description": "A mod", "color": [)" << (i % 256) << R"(, 90, 200]})";
+    platform::savePng((root / "mods" / name / "pack.png").string(), icon);
+    if (i % 2 == 0) list += (list.empty() ? "" : "\n") + name + (i % 4 == 0 ? "|1" : "|0");
+  }
+  std::ofstream(root / "modsList.txt", std::ios::binary) << list;
+  return root.string() + "/";
+}
+
+struct Scene {
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<kit::Game> game;
+  Scene() {
+    static bool prepared = false;
+    if (!prepared) {
+      brisko::ManifestResources::init();
+      for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
+      prepared = true;
+    }
+    platform::WindowAttributes a;
+    a.hidden = true;
+    window = std::make_unique<platform::Window>(a);
+    kit::GameConfig c;
+    c.width = 1280;
+    c.height = 720;
+    game = std::make_unique<kit::Game>(c, window.get());
+    game->step(0);
+  }
+};
+
+struct Measured {
+  double create = 0, list = 0, records = 0, frame = 0, save = 0;
+  size_t mods = 0;
+};
+
+Measured measure(int count) {
+  Scene s;
+  brisko::Paths::setContentRoot(modsRoot(count));
+  Measured m;
+  {
+    auto start = Clock::now();
+    brisko::ModsMenuState probe;
+    probe.loadModsList();
+    m.list = since(start);
+    start = Clock::now();
+    for (const auto& e : probe.modsList) brisko::ModMetadata meta(e.first);
+    m.records = since(start);
+    start = Clock::now();
+    for (int i = 0; i < 10; ++i) probe.saveTxt();
+    m.save = since(start) / 10;
+  }
+  brisko::FlxTransitionableState::skipNextTransOut = true;
+  auto menu = std::make_shared<brisko::ModsMenuState>();
+  const auto start = Clock::now();
+  kit::G::switchState(menu);
+  s.game->step(0);
+  m.create = since(start);
+  m.mods = menu->mods.size();
+  for (int i = 0; i < 60; ++i) s.game->step(1.0 / 60);
+  const auto frames = Clock::now();
+  for (int i = 0; i < 60; ++i) {
+    s.game->step(1.0 / 60);
+    s.game->draw();
+  }
+  m.frame = since(frames) / 60;
+  brisko::Paths::setContentRoot("");
+  return m;
+}
+
+void BM_ModsMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    const Measured few = measure(5);
+    const Measured many = measure(500);
+    const double n = static_cast<double>(many.mods);
+    state.counters["mods"] = n;
+    state.counters["us_create_per_mod"] = many.create * 1e6 / n;
+    state.counters["us_list_load_per_mod"] = many.list * 1e6 / n;
+    state.counters["us_metadata_per_mod"] = many.records * 1e6 / n;
+    state.counters["us_rows_per_mod"] = (many.create - many.list - many.records) * 1e6 / n;
+    state.counters["us_frame_5"] = few.frame * 1e6;
+    state.counters["us_frame_500"] = many.frame * 1e6;
+    state.counters["frame_ratio_500_to_5"] = many.frame / few.frame;
+    state.counters["us_saveTxt_500"] = many.save * 1e6;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ModsMenu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

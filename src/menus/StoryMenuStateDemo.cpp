@@ -1,25 +1,19 @@
 #include "menus/StoryMenuStateDemo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/CoolUtil.h"
 #include "core/Highscore.h"
-#include "core/LoadingState.h"
 #include "core/Paths.h"
 #include "core/Screens.h"
-#include "core/Song.h"
 #include "core/WeekData.h"
 #include "kit/Backdrop.h"
 #include "kit/Camera.h"
 #include "kit/Ease.h"
 #include "kit/G.h"
-#include "kit/Game.h"
 #include "kit/Group.h"
 #include "kit/Keyboard.h"
-#include "kit/Log.h"
-#include "kit/Notice.h"
 #include "kit/Reflect.h"
 #include "kit/Save.h"
 #include "kit/Sound.h"
@@ -28,7 +22,7 @@
 #include "kit/Timer.h"
 #include "kit/Tween.h"
 #include "kit/Value.h"
-#include "menus/FreeplayState.h"
+#include "menus/StoryWeek.h"
 #include "menus/StoryMenuState.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
@@ -36,6 +30,11 @@
 #include "startup/DiscordClient.h"
 
 namespace brisko {
+
+using story::playSound;
+using story::upper;
+using story::weekAt;
+using story::weekNameAt;
 
 int StoryMenuStateDemo::curWeek = 0;
 std::string StoryMenuStateDemo::lastDifficultyName;
@@ -51,7 +50,6 @@ constexpr long long kMaxWeeks = 4096;
 constexpr const char* kFont = "Android 101.ttf";
 constexpr double kFade = 0.2;  // s: every alpha change of the rows
 constexpr double kConfirmZoom = 1.25;
-constexpr double kLeaveAfter = 1.0;
 
 // Where the figures (and their silhouettes) of weeks 0-3 stand, and the padlocks' x.
 constexpr double kFigureAt[StoryMenuStateDemo::kFiguredWeeks][2] = {{207, 185}, {416, 192}, {584, 299}, {878, 145}};
@@ -67,32 +65,6 @@ kit::Value flagsValue(const std::vector<bool>& flags) {
   kit::Value out = kit::Value::array();
   for (bool f : flags) out.push(kit::Value(f));
   return out;
-}
-
-void playSound(const char* key, double volume = 1) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
-
-std::shared_ptr<WeekData> weekAt(int index) {
-  const auto& list = WeekData::weeksList;
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
-  auto it = WeekData::weeksLoaded.find(list[static_cast<size_t>(index)]);
-  return it == WeekData::weeksLoaded.end() ? nullptr : it->second;
-}
-
-std::string weekNameAt(int index) {
-  const auto& list = WeekData::weeksList;
-  return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : std::string();
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::shared_ptr<kit::Sprite> picture(double x, double y, const std::string& key) {
@@ -113,18 +85,6 @@ std::shared_ptr<kit::Text> label(double x, double y, double width, const std::st
   t->setFormat(Paths::fontPath(kFont), size, kit::colors::WHITE, align);
   t->antialiasing = ClientPrefs::globalAntialiasing;
   return t;
-}
-
-std::vector<std::string> playlistOf(const WeekData& week) {
-  std::vector<std::string> out;
-  out.reserve(week.songs.size());
-  for (const auto& row : week.songs) out.push_back(row.songName());
-  return out;
-}
-
-int indexIn(const std::vector<std::string>& list, const std::string& name) {
-  auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 
@@ -286,7 +246,7 @@ void StoryMenuStateDemo::create() {
 
   CoolUtil::difficulties = CoolUtil::defaultDifficulties;
   if (lastDifficultyName.empty()) lastDifficultyName = CoolUtil::defaultDifficulty;
-  curDifficulty = std::max(0, indexIn(CoolUtil::defaultDifficulties, lastDifficultyName));
+  curDifficulty = std::max(0, story::indexIn(CoolUtil::defaultDifficulties, lastDifficultyName));
 
   auto pending = std::make_shared<std::vector<int>>();
   for (int i = 0; i < kFiguredWeeks; ++i) {
@@ -368,9 +328,9 @@ void StoryMenuStateDemo::update(double elapsed) {
     arrow(leftArrow, c.UI_LEFT());
 
     if (kit::G::keys().justPressed(kit::Key::CONTROL)) {
-      openByName("GameplayChangersSubstate", {});
+      story::openOverlay(*this, "GameplayChangersSubstate", {});
     } else if (c.RESET()) {
-      openByName("ResetScoreSubState",
+      story::openOverlay(*this, "ResetScoreSubState",
                  {kit::Value(""), kit::Value(curDifficulty), kit::Value(""), kit::Value(curWeek)});
     } else if (c.ACCEPT()) {
       selectWeek();
@@ -384,18 +344,6 @@ void StoryMenuStateDemo::update(double elapsed) {
   }
 
   MusicBeatState::update(elapsed);
-}
-
-void StoryMenuStateDemo::openByName(const char* name, std::vector<kit::Value> args) {
-  const kit::ClassInfo* cls = kit::Reflect::findClass(name);
-  std::shared_ptr<kit::SubState> sub;
-  if (cls && cls->canConstruct()) sub = kit::Reflect::create(cls, std::move(args)).as<kit::SubState>();
-  if (!sub) {
-    kit::logMessage(std::string("No overlay \"") + name + "\" yet: nothing opens");
-    return;
-  }
-  persistentUpdate = false;
-  openSubState(sub);
 }
 
 void StoryMenuStateDemo::closeSubState() {
@@ -466,9 +414,7 @@ void StoryMenuStateDemo::changeWeek(int change) {
     fadeTo(silhouetteShared(previous), both ? 0 : 0.3);
   }
 
-  CoolUtil::difficulties = CoolUtil::difficultiesFromText(week ? week->difficulties : "");
-  curDifficulty = std::max(0, indexIn(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
-  if (int at = indexIn(CoolUtil::difficulties, lastDifficultyName); at >= 0) curDifficulty = at;
+  curDifficulty = story::useWeekDifficulties(week, lastDifficultyName);
 
   updateText();
   updateScoreText();
@@ -531,7 +477,7 @@ void StoryMenuStateDemo::showDifficultyImage(bool drop) {
 void StoryMenuStateDemo::updateText() {
   std::string text;
   if (auto week = weekAt(curWeek)) {
-    const auto songs = playlistOf(*week);
+    const auto songs = story::playlistOf(*week);
     for (size_t i = 0; i < songs.size(); ++i) text += (i ? ", " : "") + songs[i];
   }
   if (txtTracklist) {
@@ -554,21 +500,9 @@ void StoryMenuStateDemo::selectWeek() {
     playSound("cancelMenu");
     return;
   }
-  const std::vector<std::string> playlist = playlistOf(*week);
-  // The first chart is loaded before anything changes: a week that cannot start leaves the menu
-  // as it was.
-  std::string error = "the week has no songs";
-  std::shared_ptr<SongChart> chart;
-  if (!playlist.empty()) {
-    const std::string first = lower(playlist.front());
-    chart = Song::loadFromJson(first + CoolUtil::getDifficultyFilePath(curDifficulty), first, &error);
-  }
-  if (!chart) {
-    playSound("cancelMenu");
-    kit::notice("Cannot start \"" + (week->storyName.empty() ? weekNameAt(curWeek) : week->storyName) +
-                "\": " + error);
-    return;
-  }
+  // The first chart before anything changes: a week that cannot start leaves the menu as it was.
+  auto chart = story::firstChart(curWeek, curDifficulty);
+  if (!chart) return;
 
   if (!week->freeplayColor.empty()) {
     auto part = [&](size_t i) {
@@ -576,13 +510,8 @@ void StoryMenuStateDemo::selectWeek() {
     };
     PlayState::timeBarColor = static_cast<int>(kit::argb(255, part(0), part(1), part(2)));
   }
-  PlayState::storyPlaylist = playlist;
-  PlayState::isStoryMode = true;
+  story::handOver(*week, curDifficulty, chart);
   selectedWeek = true;
-  PlayState::storyDifficulty = curDifficulty;
-  PlayState::SONG = chart;
-  PlayState::campaignScore = 0;
-  PlayState::campaignMisses = 0;
 
   if (!stopspamming) {
     playSound("confirmMenu");
@@ -596,13 +525,7 @@ void StoryMenuStateDemo::selectWeek() {
   }
 
   // One way out: a second start (by name) loads the chart again but leaves once.
-  if (leaveTimer_) return;
-  std::weak_ptr<int> life = life_;
-  leaveTimer_ = kit::Timer::after(kLeaveAfter, [life](kit::Timer&) {
-    if (life.expired()) return;
-    kit::G::switchState(LoadingState::getNextState(std::make_shared<PlayState>(), true));
-    FreeplayState::destroyFreeplayVocals();
-  });
+  if (!leaveTimer_) leaveTimer_ = story::leaveForPlay(life_);
 }
 
 // --- Unlocks ----------------------------------------------------------------------------------------------
@@ -680,13 +603,7 @@ int StoryMenuStateDemo::pendingUnlockTimers() const {
 
 bool StoryMenuStateDemo::weekIsLocked(int index) const { return weekLockedByFile(index); }
 
-bool StoryMenuStateDemo::weekLockedByFile(int index) {
-  auto week = weekAt(index);
-  if (!week) return false;
-  if (week->startUnlocked || week->weekBefore.empty()) return false;
-  auto it = StoryMenuState::weekCompleted.find(week->weekBefore);
-  return it == StoryMenuState::weekCompleted.end() || !it->second;
-}
+bool StoryMenuStateDemo::weekLockedByFile(int index) { return story::weekLocked(index); }
 
 bool StoryMenuStateDemo::weekPlayable(int index) {
   if (index < 0) return false;

@@ -119,7 +119,6 @@ class StoryMenuStateDemo : public MusicBeatState {
   void unlockCompleted(const std::shared_ptr<std::vector<int>>& weeks);
   void showDifficultyImage(bool drop);
   void codeEntry();
-  void openByName(const char* name, std::vector<kit::Value> args);
 
   // Difficulty pictures for names that have no picture among `diffs`, by upper-cased name (null when
   // the image does not exist).

@@ -1,0 +1,59 @@
+#pragma once
+// What both story menus share about the weeks of the story mode: the week at an index of the
+// catalogue, its playlist, the lock by its file against the week-completed map, the difficulty list
+// of the current week and the start of a week (the first chart loaded before anything changes, a
+// refusal with its reason on the notice line, the hand-over to play one second later).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/State.h"
+#include "kit/Value.h"
+
+namespace kit {
+class Timer;
+}
+
+namespace brisko {
+
+class SongChart;
+class WeekData;
+
+namespace story {
+
+// The week at `index` of WeekData::weeksList, from WeekData::weeksLoaded; null outside the list.
+std::shared_ptr<WeekData> weekAt(int index);
+// Its name; "" outside the list.
+std::string weekNameAt(int index);
+// The first element of each of the week's songs, in order.
+std::vector<std::string> playlistOf(const WeekData& week);
+int indexIn(const std::vector<std::string>& list, const std::string& name);
+std::string upper(std::string s);
+
+// The week does not start unlocked, names a week before it, and that week is not completed. False
+// for an index outside the list.
+bool weekLocked(int index);
+
+// CoolUtil::difficulties from the week's `difficulties` text (the defaults when it names none);
+// returns the index to select: the default difficulty's index in the default list, or the index of
+// `lastName` when the week lists it.
+int useWeekDifficulties(const std::shared_ptr<WeekData>& week, const std::string& lastName);
+
+// A menu sound ("scrollMenu", "confirmMenu", "cancelMenu").
+void playSound(const char* key, double volume = 1);
+
+// Opens the overlay registered under `name` over the screen (its persistentUpdate turned off), or
+// logs one line when there is none yet. True when it opened.
+bool openOverlay(kit::State& screen, const char* name, std::vector<kit::Value> args);
+
+// The first chart of week `index` at `difficulty`: null with "cancelMenu" and the reason on the
+// notice line when it cannot be loaded (nothing else changes).
+std::shared_ptr<SongChart> firstChart(int index, int difficulty);
+// The play statics for the week: playlist, story mode, difficulty, chart, campaign score and misses.
+void handOver(const WeekData& week, int difficulty, std::shared_ptr<SongChart> chart);
+// One second later: the play screen (through the loading screen when it must load, the menu music
+// stopped) and the freeplay preview ended, unless `life` expired first.
+std::shared_ptr<kit::Timer> leaveForPlay(std::weak_ptr<int> life);
+
+}  // namespace story
+}  // namespace brisko

@@ -348,10 +348,9 @@ void StoryMenuState::changeDifficulty(int change) {
   lastImagePath = path;
   lastDifficultyName = name;
   if (sprDifficulty) {
-    if (sprDifficulty->frameWidth > 0 && sprDifficulty->frameHeight > 0) {
+    // Scaled to the screen without touching the offset, which carries the drop.
+    if (sprDifficulty->frameWidth > 0 && sprDifficulty->frameHeight > 0)
       sprDifficulty->setGraphicSize(kit::G::width, kit::G::height);
-      sprDifficulty->updateHitbox();
-    }
     sprDifficulty->screenCenter();
   }
   intendedScore = Highscore::getWeekScore(story::weekNameAt(curWeek), curDifficulty);

@@ -81,6 +81,7 @@ struct Renderer::Impl {
   bool basicOk = false;
   gl::QuadStream stream;
   unsigned white = 0;
+  unsigned black = 0;  // what a sampler nobody filled reads: transparent black
   gl::RenderTarget screen;
   std::unordered_map<const Camera*, std::unique_ptr<CameraTargets>> targets;
   std::unordered_map<const Camera*, long> lastUsed;
@@ -105,11 +106,14 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
   impl_->basicOk = impl_->basic.build(Shader::expandVertex(""), Shader::expandFragment(""), error);
   uint8_t px[4] = {255, 255, 255, 255};
   impl_->white = gl::createTexture(1, 1, px);
+  uint8_t none[4] = {0, 0, 0, 0};
+  impl_->black = gl::createTexture(1, 1, none);
   impl_->drawCallsAtStart = gl::QuadStream::drawCalls();
 }
 
 Renderer::~Renderer() {
   gl::deleteTexture(impl_->white);
+  gl::deleteTexture(impl_->black);
   for (auto& [b, t] : impl_->samplerTextures) gl::deleteTexture(t.first);
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -170,7 +174,10 @@ void Renderer::applyUniforms(Shader& shader, platform::gl::Program& prog, int& u
   bool hasSamplers = false;
   for (const auto& [name, u] : shader.uniforms())
     if (u.kind == Shader::Uniform::Kind::Sampler) hasSamplers = true;
-  if (sameUser && !hasSamplers) return;
+  bool declaresSamplers = false;
+  for (const auto& [name, info] : prog.uniformInfo())
+    if (info.type == 0x8B5E && name != "bitmap") declaresSamplers = true;
+  if (sameUser && !hasSamplers && !declaresSamplers) return;
   if (!sameUser && prog.lastUser != &shader) {
     for (const auto& [name, info] : prog.uniformInfo()) {
       if (isBuiltinUniform(name) || shader.uniform(name)) continue;
@@ -193,7 +200,8 @@ void Renderer::applyUniforms(Shader& shader, platform::gl::Program& prog, int& u
           prog.setFloats(name, zeroValues().data(), static_cast<int>(zeroValues().size()));
         break;
       case Shader::Uniform::Kind::Sampler: {
-        if (!u.bitmap || prog.uniform(name) < 0) break;
+        if (!u.bitmap) break;
+        if (prog.uniform(name) < 0) break;
         auto& entry = impl_->samplerTextures[u.bitmap.get()];
         if (!entry.first || entry.second != u.bitmap->version()) {
           entry.first = upload(*u.bitmap, entry.first);
@@ -205,6 +213,16 @@ void Renderer::applyUniforms(Shader& shader, platform::gl::Program& prog, int& u
         break;
       }
     }
+  }
+  // Samplers of the program that this shader gives no picture read a defined 1x1 black, never
+  // whatever texture happens to be bound.
+  for (const auto& [name, info] : prog.uniformInfo()) {
+    if (info.type != 0x8B5E /* sampler2D */ || name == "bitmap") continue;
+    const Shader::Uniform* u = shader.uniform(name);
+    if (u && u->kind == Shader::Uniform::Kind::Sampler && u->bitmap) continue;
+    gl::bindTexture(unit, impl_->black, false);
+    gl::uniform1i(info.location, unit);
+    ++unit;
   }
 }
 
@@ -281,7 +299,7 @@ void Renderer::renderCamera(Camera& cam) {
     };
     bool usePing = true;
     for (auto& f : cam.filters) {
-      if (!f) continue;
+      if (!f || f->leavesPictureUnchanged()) continue;
       gl::Program* prog = f->program();
       if (!prog) continue;
       gl::RenderTarget* dst = usePing ? &slot->ping : &slot->pong;

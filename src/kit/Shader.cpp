@@ -1,5 +1,7 @@
 #include "kit/Shader.h"
 
+#include "kit/Reflect.h"
+
 #include <functional>
 #include <regex>
 #include <unordered_map>
@@ -237,3 +239,16 @@ platform::gl::Program* Shader::program() {
 }
 
 }  // namespace kit
+
+KIT_REFLECT_CLASS(kit::Shader, "flixel.graphics.tile.FlxGraphicsShader") {
+  cls.field("name", &kit::Shader::name);
+}
+
+KIT_REFLECT_CLASS(kit::ShaderFilter, "openfl.filters.ShaderFilter") {
+  cls.field("shader", &kit::ShaderFilter::shader).nullable();
+  cls.constructor([](std::vector<kit::Value>& args) {
+    auto f = std::make_shared<kit::ShaderFilter>();
+    if (!args.empty()) f->shader = args[0].as<kit::Shader>();
+    return f;
+  });
+}

@@ -50,6 +50,9 @@ class Shader {
   const std::string& error() const { return error_; }
   // Bumped whenever a uniform changes.
   uint64_t version() const { return version_; }
+  // True when, with its current values, drawing through the shader would leave the picture as it is:
+  // a camera's filter pass then skips it. No shader claims it unless it knows.
+  virtual bool leavesPictureUnchanged() const { return false; }
   // Same sources and same uniform values: quads of the two shaders may be drawn in one call.
   bool drawsLike(const Shader& other) const;
 
@@ -70,5 +73,10 @@ class Shader {
 };
 
 using ShaderPtr = std::shared_ptr<Shader>;
+
+// A camera filter made from a shader (the display layer's ShaderFilter): the shader is used live.
+struct ShaderFilter {
+  ShaderPtr shader;
+};
 
 }  // namespace kit

@@ -121,7 +121,10 @@ KIT_REFLECT_CLASS(OvrelCamera, "OvrelCamera") {
     std::vector<kit::ShaderPtr> list;
     if (!a.empty() && a[0].isArray())
       for (const auto& item : *a[0].arrayItems())
-        if (auto s = item.as<kit::Shader>()) list.push_back(s);
+        if (auto s = item.as<kit::Shader>())
+          list.push_back(s);
+        else if (auto f = item.as<kit::ShaderFilter>(); f && f->shader)
+          list.push_back(f->shader);
     c.setFilters(std::move(list));
     return kit::Value();
   });

@@ -11,6 +11,7 @@
 #include "startup/DiscordClient.h"
 #include "play/GroupReflect.h"
 #include "scripting/HScript.h"
+#include "shaders/EffectShaders.h"
 
 namespace brisko {
 
@@ -327,12 +328,7 @@ KIT_REFLECT_CLASS(PlayState, "PlayState") {
   });
   cls.field("shaderUpdates", &P::shaderUpdates);
   cls.field("modchartSaves", &P::modchartSaves);
-  cls.property("shader_chromatic_abberation", [](P& p) { return opaque(p.shader_chromatic_abberation); },
-               [](P& p, const Value& v) {
-                 if (!v.isNull()) return false;
-                 p.shader_chromatic_abberation = nullptr;
-                 return true;
-               });
+  cls.field("shader_chromatic_abberation", &P::shader_chromatic_abberation).nullable();
   cls.field("camGameShaders", &P::camGameShaders);
   cls.field("camHUDShaders", &P::camHUDShaders);
   cls.field("camOtherShaders", &P::camOtherShaders);

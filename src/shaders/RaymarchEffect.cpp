@@ -5,23 +5,19 @@
 
 namespace brisko {
 
-const char* RaymarchEffect::fragmentSource() {
-  return R"(#pragma header
-uniform float yaw;
-uniform float pitch;
-void main() {
-  gl_FragColor = texture2D(bitmap, openfl_TextureCoordv);
-}
-)";
-}
-
-RaymarchEffect::RaymarchEffect()
-    : shader(std::make_shared<kit::Shader>(fragmentSource(), "", "RaymarchEffect")), rad(kit::math::PI / 180) {
+RaymarchEffect::RaymarchEffect() : shader(std::make_shared<RaymarchShader>()), rad(kit::math::PI / 180) {
   shader->setFloat("yaw", {0.f});
   shader->setFloat("pitch", {0.f});
 }
 
-void RaymarchEffect::setYaw(double angle) { shader->setFloat("yaw", {static_cast<float>(angle * rad)}); }
+void RaymarchEffect::setYaw(double angle) {
+  std::vector<float> list;
+  if (const kit::Shader::Uniform* u = shader->uniform("yaw"); u && u->kind == kit::Shader::Uniform::Kind::Float)
+    list = u->floats;
+  if (list.empty()) list.resize(1);
+  list[0] = static_cast<float>(angle * rad);
+  shader->setFloat("yaw", std::move(list));
+}
 
 KIT_REFLECT_CLASS(RaymarchEffect, "RaymarchEffect") {
   cls.field("shader", &RaymarchEffect::shader).readonly();

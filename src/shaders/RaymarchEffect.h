@@ -1,10 +1,9 @@
 #pragma once
-// The play cameras' raymarch effect: a camera filter whose view angle (yaw) and tilt (pitch) are
-// uniforms of its shader. For now the shader hands the camera's picture through unchanged; the
-// uniforms exist so that cameras and scripts can set them already.
+// The play cameras' raymarch effect: a camera filter whose shader shows the camera's picture as a
+// card turned by a view angle (yaw) and a tilt (pitch). Unturned, the filter pass is skipped.
 #include <memory>
 
-#include "kit/Shader.h"
+#include "shaders/EffectShaders.h"
 
 namespace brisko {
 
@@ -12,16 +11,13 @@ class RaymarchEffect {
  public:
   RaymarchEffect();
 
-  // The filter shader; its "yaw" and "pitch" start at 0 (radians).
-  std::shared_ptr<kit::Shader> shader;
+  // The filter shader; its "yaw" and "pitch" start at [0] (radians).
+  std::shared_ptr<RaymarchShader> shader;
   // Degrees to radians.
   double rad;
 
-  // Sets the shader's yaw to `angle` degrees (stored in radians).
+  // Sets the first element of the shader's yaw to `angle` degrees (stored in radians).
   void setYaw(double angle);
-
-  // The fragment program (in the shader dialect).
-  static const char* fragmentSource();
 };
 
 }  // namespace brisko

@@ -134,8 +134,7 @@ void CoolUtil::precacheMusic(const std::string& sound, const std::string& librar
 void CoolUtil::precacheSoundFile(const kit::Value& file) {
   std::string id = file.isString() ? file.asString() : file.toString();
   if (!kit::Assets::exists(id, kit::AssetType::Sound) && !kit::Assets::exists(id, kit::AssetType::Music)) return;
-  size_t colon = id.find(':');
-  std::string key = colon == std::string::npos ? id : id.substr(colon + 1);
+  std::string key(kit::Assets::pathOf(id));
   if (Paths::currentTrackedSounds.count(key)) return;
   std::string error;
   auto asset = kit::SoundAsset::fromFile(kit::Assets::filePath(id), kit::SoundAsset::Mode::Auto, &error);

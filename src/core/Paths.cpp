@@ -60,7 +60,7 @@ std::optional<std::string> assetText(const std::string& id) {
   if (id.empty()) return std::nullopt;
   std::string text;
   if (kit::Assets::getText(id, text)) return text;
-  if (id.find(':') == std::string::npos && Paths::fileOnDisk(id)) return Paths::readDiskText(id);
+  if (kit::Assets::libraryOf(id).empty() && Paths::fileOnDisk(id)) return Paths::readDiskText(id);
   return std::nullopt;
 }
 
@@ -167,8 +167,10 @@ std::optional<std::string> Paths::readDiskText(const std::string& path) {
 bool Paths::isPlainSegment(std::string_view s) {
   if (s.empty() || s == "." || s == "..") return false;
   for (char c : s)
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
-  return true;
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  // A drive ("C:", "c:folder") would leave the folder it is joined to on some systems.
+  const bool letter = (s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z');
+  return !(letter && s.size() >= 2 && s[1] == ':');
 }
 
 std::string Paths::checkedJoin(std::string_view base, std::string_view key) {
@@ -189,7 +191,7 @@ std::string Paths::checkedJoin(std::string_view base, std::string_view key) {
 std::string Paths::assetsPath(const std::string& file) { return checkedJoin("assets", file); }
 
 std::string Paths::libraryAssetPath(const std::string& file, const std::string& library) {
-  if (!isPlainSegment(library)) return "";
+  if (!isPlainSegment(library) || library.find(':') != std::string::npos) return "";
   std::string joined = checkedJoin("assets/" + library, file);
   return joined.empty() ? "" : library + ":" + joined;
 }
@@ -365,9 +367,7 @@ std::string Paths::soundPath(const std::string& folder, const std::string& key, 
   std::string modFile = modFolders(file);
   if (modFile.empty()) return "";
   if (fileOnDisk(modFile)) return modFile;
-  std::string id = getPath(file, kit::AssetType::Sound, library);
-  size_t colon = id.find(':');
-  return colon == std::string::npos ? id : id.substr(colon + 1);
+  return std::string(kit::Assets::pathOf(getPath(file, kit::AssetType::Sound, library)));
 }
 
 kit::SoundAssetPtr Paths::returnSound(const std::string& folder, const std::string& key, const std::string& library) {

@@ -76,7 +76,8 @@ class Paths {
   // of base and key is plain (see the top of this file). An empty key gives the folder itself
   // ("mods/"), and a key may end in "/". Anything refused gives "".
   static std::string checkedJoin(std::string_view base, std::string_view key);
-  // One path segment: not empty, not "." or "..", without "/", "\", ":" or NUL.
+  // One path segment: not empty, not "." or "..", without "/", "\" or NUL, and not a drive
+  // ("C:", "c:name"); ":" elsewhere is fine ("Re:Mix").
   static bool isPlainSegment(std::string_view s);
 
   // --- Paths and ids ------------------------------------------------------------------------------

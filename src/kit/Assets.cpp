@@ -106,11 +106,23 @@ const AssetLibrary* Assets::library(const std::string& lib) {
 
 void Assets::unloadAll() { libraries().clear(); }
 
+std::string_view Assets::libraryOf(std::string_view id) {
+  const size_t colon = id.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  const std::string_view lib = id.substr(0, colon);
+  return lib.find('/') == std::string_view::npos ? lib : std::string_view{};
+}
+
+std::string_view Assets::pathOf(std::string_view id) {
+  const std::string_view lib = libraryOf(id);
+  return lib.empty() ? id : id.substr(lib.size() + 1);
+}
+
 namespace {
 const AssetEntry* findEntry(const std::string& id) {
-  auto colon = id.find(':');
-  if (colon != std::string::npos) {
-    auto lib = libraries().find(id.substr(0, colon));
+  const std::string_view library = Assets::libraryOf(id);
+  if (!library.empty()) {
+    auto lib = libraries().find(std::string(library));
     if (lib == libraries().end()) return nullptr;
     auto e = lib->second.entries.find(id);
     return e == lib->second.entries.end() ? nullptr : &e->second;

@@ -4,6 +4,7 @@
 // "assets/<path>"; a file of any other library L has the id "L:assets/L/<path>".
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -46,6 +47,10 @@ class Assets {
   // The whole text of a listed file; false when unlisted or unreadable.
   static bool getText(const std::string& id, std::string& out);
   static std::vector<std::string> list(AssetType type);
+  // The library of an id of the form library + ":" + path ("" for a plain path, which may itself
+  // hold ":" in a file or folder name: a library name has no "/"), and the path without it.
+  static std::string_view libraryOf(std::string_view id);
+  static std::string_view pathOf(std::string_view id);
 
   // Writes the manifest of one library: every file under `folder` (recursively, sorted), with the
   // folders in `exclude` (relative to `folder`) left out. Used by the build's manifest generator.

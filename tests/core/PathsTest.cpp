@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -394,14 +395,14 @@ TEST_F(ContentTest, PathsThatTryToLeaveTheContentFoldersAreNotFound) {
 TEST(PathsModDirectory, OnlyPlainFolderNamesAreAccepted) {
   Paths::resetForTests();
   ASSERT_TRUE(Paths::setCurrentModDirectory("modA"));
-  const std::string refused[] = {"../x", "..", ".", "a/b", "a\\b", "C:", "/abs", std::string("a\0b", 3), "mods/"};
+  const std::string refused[] = {"../x", "..", ".", "a/b", "a\\b", "C:", "c:lab", "/abs", std::string("a\0b", 3), "mods/"};
   for (const auto& name : refused) {
     Messages messages;
     EXPECT_FALSE(Paths::setCurrentModDirectory(name)) << name;
     EXPECT_EQ(Paths::currentModDirectory(), "modA");
     EXPECT_EQ(messages.list.size(), 1u);
   }
-  for (const std::string name : {"", "My Mod", "mod.v2"}) {
+  for (const std::string name : {"", "My Mod", "Re:Mix", "Mix 2:", "mod.v2"}) {
     EXPECT_TRUE(Paths::setCurrentModDirectory(name));
     EXPECT_EQ(Paths::currentModDirectory(), name);
   }
@@ -527,4 +528,36 @@ TEST_F(PathsLinks, LinksOutOfTheContentFoldersAreRefused) {
   EXPECT_EQ(Paths::getTextFromFile("data/inner.txt").value_or(""), "inside");
   EXPECT_EQ(Paths::getTextFromFile("data/builtin.txt").value_or(""), "built in");
   EXPECT_TRUE(messages.list.empty());
+}
+
+TEST(PathsColonNames, FoldersWithAColonAreReadAndAssetIdsKeepTheirLibrary) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("brisko-colon-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "mods/Re:Mix/data");
+  fs::create_directories(root / "assets/songs/re:mix");
+  std::ofstream(root / "mods/Re:Mix/data/lines.txt") << "from the mod";
+  std::ofstream(root / "assets/songs/re:mix/notes.txt") << "from the assets";
+  Paths::resetForTests();
+  Paths::setContentRoot(root.string() + "/");
+  ASSERT_TRUE(Paths::setCurrentModDirectory("Re:Mix"));
+  EXPECT_EQ(Paths::modFolders("data/lines.txt"), "mods/Re:Mix/data/lines.txt");
+  EXPECT_EQ(Paths::getTextFromFile("data/lines.txt").value_or(""), "from the mod");
+  EXPECT_EQ(Paths::getTextFromFile("songs/re:mix/notes.txt").value_or(""), "from the assets");
+  // A library name never holds "/" or ":", so a plain path with a colon is no library id.
+  struct Id {
+    const char* id;
+    const char* library;
+    const char* path;
+  };
+  for (const Id& c : {Id{"week1:assets/week1/a.png", "week1", "assets/week1/a.png"},
+                      Id{"assets/songs/re:mix/a.ogg", "", "assets/songs/re:mix/a.ogg"},
+                      Id{"assets/a.png", "", "assets/a.png"}, Id{":x", "", ":x"}}) {
+    EXPECT_EQ(kit::Assets::libraryOf(c.id), c.library) << c.id;
+    EXPECT_EQ(kit::Assets::pathOf(c.id), c.path) << c.id;
+  }
+  EXPECT_EQ(Paths::libraryAssetPath("a.png", "we:ek"), "");
+  Paths::resetForTests();
+  Paths::setContentRoot("");
+  fs::remove_all(root);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Conductor.h"
+#include "objects/animateatlas/AtlasFrameMaker.h"
 #include "kit/G.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
@@ -68,6 +69,7 @@ void PlayState::destroy() {
   curBeatSection = curStepSection = onStartCountdown = onFinalLayer = afterGFLayer = onCreatePost = nullptr;
   onUpdateCase = nullptr;
   live_ = false;
+  animateatlas::AtlasFrameMaker::debugText = nullptr;
   MusicBeatState::destroy();
   // What never joined the display list goes with the screen too: the notes not yet spawned, the
   // reference line, a title card that was not shown.

@@ -15,6 +15,7 @@
 #include "kit/Log.h"
 #include "kit/Random.h"
 #include "kit/Trail.h"
+#include "objects/animateatlas/AtlasFrameMaker.h"
 #include "play/PlayContent.h"
 #include "play/PlayState.h"
 #include "overlays/GameOverSubstate.h"
@@ -60,6 +61,10 @@ void PlayState::create() {
   Paths::clearStoredMemory();
   instance = self;
   live_ = true;
+  // Texture atlases that cannot be read say so on this screen while it runs.
+  animateatlas::AtlasFrameMaker::debugText = [weakSelf](const std::string& text) {
+    if (auto p = weakSelf.lock()) p->addTextToDebug(text);
+  };
   if (script) callOnHScript("onCreate", {});
 
   // 3-7. Keys, achievements, rating rows.

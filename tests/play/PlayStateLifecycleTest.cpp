@@ -9,6 +9,8 @@
 #include "kit/Sound.h"
 #include "kit/Timer.h"
 #include "kit/Tween.h"
+#include "objects/animateatlas/AtlasFrameMaker.h"
+#include "play/DebugLuaText.h"
 
 using brisko::Conductor;
 using brisko::PlayState;
@@ -282,6 +284,23 @@ TEST_F(PlayLife, TheInstanceOutlivesTheScreenAndItsGraphicsAreReleased) {
     }
   });
   EXPECT_EQ(inUse, 0);
+}
+
+}  // namespace play_tests
+
+namespace play_tests {
+
+TEST_F(PlayLife, ASplitTextureAtlasSaysSoOnTheRunningScreen) {
+  using brisko::animateatlas::AtlasFrameMaker;
+  auto savedResolve = AtlasFrameMaker::resolveFolder;
+  AtlasFrameMaker::resolveFolder = [](const std::string& key) { return sourceDir() + "/tests/fixtures/atlas/" + key; };
+  PlayState& p = start(builtIn("test"));
+  EXPECT_EQ(AtlasFrameMaker::construct("split"), nullptr);
+  ASSERT_FALSE(p.luaDebugGroup->members.empty());
+  EXPECT_EQ(p.luaDebugGroup->members.front()->text(), AtlasFrameMaker::UNSUPPORTED_MESSAGE);
+  game.reset();  // the screen is gone: nothing is sent to it any more
+  EXPECT_FALSE(AtlasFrameMaker::debugText);
+  AtlasFrameMaker::resolveFolder = savedResolve;
 }
 
 }  // namespace play_tests

@@ -93,6 +93,13 @@ void setClipboardText(const std::string& text) {
   SDL_SetClipboardText(text.c_str());
 }
 
+std::string executableFolder() {
+  char* p = SDL_GetBasePath();
+  std::string s = p ? p : "";
+  SDL_free(p);
+  return s;
+}
+
 std::string userDataFolder(const std::string& company, const std::string& file) {
   char* p = SDL_GetPrefPath(company.c_str(), file.c_str());
   std::string s = p ? p : "";

@@ -23,6 +23,9 @@ bool openUrl(const std::string& url);
 std::string clipboardText();
 void setClipboardText(const std::string& text);
 
+// The folder the running program's file is in, with a trailing slash ("" when unknown).
+std::string executableFolder();
+
 // The per-user folder for the given company and file name, with a trailing slash; created on demand.
 std::string userDataFolder(const std::string& company, const std::string& file);
 

@@ -1,13 +1,19 @@
 #include "startup/Boot.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "platform/System.h"
 #include "startup/ApplicationMain.h"
+#include "startup/GameFolder.h"
 
 namespace brisko {
 
-int boot() { return ApplicationMain::main(); }
+int boot() {
+  std::string message;
+  if (!GameFolder::enter(&message)) throw std::runtime_error(message);
+  return ApplicationMain::main();
+}
 
 void reportFatal(const std::string& text) { platform::messageBox("Error", text, platform::MessageIcon::Error); }
 

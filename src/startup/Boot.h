@@ -5,7 +5,9 @@
 
 namespace brisko {
 
-// Opens the window, builds the game object and runs it; returns the exit code.
+// Makes the game's folder current (beside the program, or the source tree it was built from),
+// opens the window, builds the game object and runs it; returns the exit code. No game folder:
+// an error naming where it looked.
 int boot();
 // Shows the top-level "Error" message box (standard error when headless).
 void reportFatal(const std::string& text);

@@ -83,13 +83,7 @@ std::string picturePath(const std::string& difficulty) {
 StoryMenuState::StoryMenuState() = default;
 
 void StoryMenuState::create() {
-  Paths::clearStoredMemory();
-  Paths::clearUnusedMemory();
-  PlayState::isStoryMode = true;
-  WeekData::reloadWeekFiles(true);
-  if (curWeek < 0 || static_cast<size_t>(curWeek) >= WeekData::weeksList.size()) curWeek = 0;
-  persistentUpdate = true;
-  persistentDraw = true;
+  story::prepareMenu(*this, curWeek);
 
   const bool aa = ClientPrefs::globalAntialiasing;
   const double W = kit::G::width;
@@ -408,12 +402,6 @@ void StoryMenuState::selectWeek() {
   if (!leaveTimer_) leaveTimer_ = story::leaveForPlay(life_);
 }
 
-namespace {
-int intArg(const std::vector<kit::Value>& a, size_t i, int def = 0) {
-  return i < a.size() && a[i].isNumber() ? static_cast<int>(a[i].asInt()) : def;
-}
-}  // namespace
-
 KIT_REFLECT_CLASS(StoryMenuState, "StoryMenuState") {
   using S = StoryMenuState;
   cls.base<MusicBeatState>();
@@ -457,17 +445,7 @@ KIT_REFLECT_CLASS(StoryMenuState, "StoryMenuState") {
   cls.field("lastImagePath", &S::lastImagePath);
   cls.field("lerpScore", &S::lerpScore);
   cls.field("intendedScore", &S::intendedScore);
-  cls.method("create", [](S& s, std::vector<kit::Value>&) { s.create(); });
-  cls.method("update", [](S& s, std::vector<kit::Value>& a) {
-    s.update(!a.empty() && a[0].isNumber() ? a[0].asNumber() : 0);
-  });
-  cls.method("closeSubState", [](S& s, std::vector<kit::Value>&) { s.closeSubState(); });
-  cls.method("changeWeek", [](S& s, std::vector<kit::Value>& a) { s.changeWeek(intArg(a, 0)); });
-  cls.method("changeDifficulty", [](S& s, std::vector<kit::Value>& a) { s.changeDifficulty(intArg(a, 0)); });
-  cls.method("selectWeek", [](S& s, std::vector<kit::Value>&) { s.selectWeek(); });
-  cls.method("updateText", [](S& s, std::vector<kit::Value>&) { s.updateText(); });
-  cls.method("updateScoreText", [](S& s, std::vector<kit::Value>&) { s.updateScoreText(); });
-  cls.method("weekIsLocked", [](S& s, std::vector<kit::Value>& a) { return s.weekIsLocked(intArg(a, 0, -1)); });
+  story::registerMenuMethods(cls);
 }
 
 }  // namespace brisko

@@ -121,14 +121,7 @@ void StoryMenuStateDemo::fadeTo(const std::shared_ptr<kit::Sprite>& sprite, doub
 // --- Building ---------------------------------------------------------------------------------------
 
 void StoryMenuStateDemo::create() {
-  Paths::clearStoredMemory();
-  Paths::clearUnusedMemory();
-  PlayState::isStoryMode = true;
-  WeekData::reloadWeekFiles(true);
-
-  if (curWeek < 0 || static_cast<size_t>(curWeek) >= WeekData::weeksList.size()) curWeek = 0;
-  persistentUpdate = true;
-  persistentDraw = true;
+  story::prepareMenu(*this, curWeek);
 
   const bool aa = ClientPrefs::globalAntialiasing;
   const double H = kit::G::height;
@@ -660,12 +653,6 @@ void StoryMenuStateDemo::setFlag(std::vector<bool>& flags, long long i, bool val
 
 // --- Reached by name ----------------------------------------------------------------------------------
 
-namespace {
-int intArg(const std::vector<kit::Value>& a, size_t i, int def = 0) {
-  return i < a.size() && a[i].isNumber() ? static_cast<int>(a[i].asInt()) : def;
-}
-}  // namespace
-
 KIT_REFLECT_CLASS(StoryMenuStateDemo, "StoryMenuStateDemo") {
   using S = StoryMenuStateDemo;
   cls.base<MusicBeatState>();
@@ -717,17 +704,8 @@ KIT_REFLECT_CLASS(StoryMenuStateDemo, "StoryMenuStateDemo") {
   cls.field("lerpScore", &S::lerpScore);
   cls.field("intendedScore", &S::intendedScore);
 
-  cls.method("create", [](S& s, std::vector<kit::Value>&) { s.create(); });
-  cls.method("update", [](S& s, std::vector<kit::Value>& a) {
-    s.update(!a.empty() && a[0].isNumber() ? a[0].asNumber() : 0);
-  });
-  cls.method("closeSubState", [](S& s, std::vector<kit::Value>&) { s.closeSubState(); });
-  cls.method("changeSection", [](S& s, std::vector<kit::Value>& a) { s.changeSection(intArg(a, 0)); });
-  cls.method("changeWeek", [](S& s, std::vector<kit::Value>& a) { s.changeWeek(intArg(a, 0)); });
-  cls.method("changeDifficulty", [](S& s, std::vector<kit::Value>& a) { s.changeDifficulty(intArg(a, 0)); });
-  cls.method("selectWeek", [](S& s, std::vector<kit::Value>&) { s.selectWeek(); });
-  cls.method("updateText", [](S& s, std::vector<kit::Value>&) { s.updateText(); });
-  cls.method("updateScoreText", [](S& s, std::vector<kit::Value>&) { s.updateScoreText(); });
+  story::registerMenuMethods(cls);
+  cls.method("changeSection", [](S& s, std::vector<kit::Value>& a) { s.changeSection(story::intArg(a, 0)); });
   cls.method("unlockAnim", [](S& s, std::vector<kit::Value>& a) {
     auto weeks = std::make_shared<std::vector<int>>();
     if (!a.empty() && a[0].isArray())
@@ -735,7 +713,6 @@ KIT_REFLECT_CLASS(StoryMenuStateDemo, "StoryMenuStateDemo") {
         if (a[0].at(i).isNumber()) weeks->push_back(static_cast<int>(a[0].at(i).asInt()));
     s.unlockAnim(weeks);
   });
-  cls.method("weekIsLocked", [](S& s, std::vector<kit::Value>& a) { return s.weekIsLocked(intArg(a, 0, -1)); });
 }
 
 }  // namespace brisko

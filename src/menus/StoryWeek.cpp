@@ -20,6 +20,16 @@
 
 namespace brisko::story {
 
+void prepareMenu(kit::State& screen, int& curWeek) {
+  Paths::clearStoredMemory();
+  Paths::clearUnusedMemory();
+  PlayState::isStoryMode = true;
+  WeekData::reloadWeekFiles(true);
+  if (curWeek < 0 || static_cast<size_t>(curWeek) >= WeekData::weeksList.size()) curWeek = 0;
+  screen.persistentUpdate = true;
+  screen.persistentDraw = true;
+}
+
 std::shared_ptr<WeekData> weekAt(int index) {
   const auto& list = WeekData::weeksList;
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;

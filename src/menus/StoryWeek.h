@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Reflect.h"
 #include "kit/State.h"
 #include "kit/Value.h"
 
@@ -20,6 +21,10 @@ class SongChart;
 class WeekData;
 
 namespace story {
+
+// The start of a story menu's create: caches cleared, story mode on, the story weeks reloaded,
+// `curWeek` brought back inside the list, the screen kept updating and drawing under overlays.
+void prepareMenu(kit::State& screen, int& curWeek);
 
 // The week at `index` of WeekData::weeksList, from WeekData::weeksLoaded; null outside the list.
 std::shared_ptr<WeekData> weekAt(int index);
@@ -54,6 +59,27 @@ void handOver(const WeekData& week, int difficulty, std::shared_ptr<SongChart> c
 // One second later: the play screen (through the loading screen when it must load, the menu music
 // stopped) and the freeplay preview ended, unless `life` expired first.
 std::shared_ptr<kit::Timer> leaveForPlay(std::weak_ptr<int> life);
+
+// A whole-number argument of a call by name, `def` when absent or no number.
+inline int intArg(const std::vector<kit::Value>& a, size_t i, int def = 0) {
+  return i < a.size() && a[i].isNumber() ? static_cast<int>(a[i].asInt()) : def;
+}
+
+// The operations both story menus offer by name: create, update, closeSubState, changeWeek,
+// changeDifficulty, selectWeek, updateText, updateScoreText and weekIsLocked.
+template <class S>
+void registerMenuMethods(kit::ClassBuilder<S>& cls) {
+  using Args = std::vector<kit::Value>;
+  cls.method("create", [](S& s, Args&) { s.create(); });
+  cls.method("update", [](S& s, Args& a) { s.update(!a.empty() && a[0].isNumber() ? a[0].asNumber() : 0); });
+  cls.method("closeSubState", [](S& s, Args&) { s.closeSubState(); });
+  cls.method("changeWeek", [](S& s, Args& a) { s.changeWeek(intArg(a, 0)); });
+  cls.method("changeDifficulty", [](S& s, Args& a) { s.changeDifficulty(intArg(a, 0)); });
+  cls.method("selectWeek", [](S& s, Args&) { s.selectWeek(); });
+  cls.method("updateText", [](S& s, Args&) { s.updateText(); });
+  cls.method("updateScoreText", [](S& s, Args&) { s.updateScoreText(); });
+  cls.method("weekIsLocked", [](S& s, Args& a) { return s.weekIsLocked(intArg(a, 0, -1)); });
+}
 
 }  // namespace story
 }  // namespace brisko

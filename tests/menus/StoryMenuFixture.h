@@ -96,6 +96,25 @@ class StoryMenu : public play_tests::JudgeRun {
   // Steps frames for `seconds` of game time.
   void wait(double seconds) { step(1.0 / 60, static_cast<int>(std::lround(seconds * 60))); }
 
+  // A content folder without any week (nor pictures or sounds), for menus with nothing to list.
+  void useEmptyContent() {
+    const fs::path empty = saves_ / "no-content";
+    fs::create_directories(empty);
+    brisko::Paths::setContentRoot(empty.string() + "/");
+  }
+
+  // CONTROL, reset and accept in one frame (past the fade-in): the class name of the overlay that
+  // opened over the screen, "" for none.
+  std::string threeKeysOpen(kit::State& screen) {
+    wait(0.8);
+    key(true, kit::Key::CONTROL);
+    key(true, kit::Key::R);
+    key(true, kit::Key::ENTER);
+    step();
+    const kit::ClassInfo* opened = screen.subState ? kit::Reflect::classOf(kit::Value::object(screen.subState)) : nullptr;
+    return opened ? opened->name() : "";
+  }
+
   // The main save as a new process would read it from disk.
   kit::Value savedOnDisk() const {
     kit::Save::forgetLoaded();

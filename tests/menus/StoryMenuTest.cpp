@@ -196,18 +196,11 @@ TEST_F(StoryMenu, TheScoreEasesAndTheArrowsPressOnlyInTheDifficultyRow) {
 
 TEST_F(StoryMenu, ModifiersResetAndAcceptInOneFrameOpenOnlyTheModifiers) {
   Menu& m = openUnlocked();
-  wait(0.8);
-  key(true, kit::Key::CONTROL);
-  key(true, kit::Key::R);
-  key(true, kit::Key::ENTER);
-  step();
-  ASSERT_TRUE(m.subState);
-  const kit::ClassInfo* opened = kit::Reflect::classOf(kit::Value::object(m.subState));
-  ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(opened->name(), "GameplayChangersSubstate");
+  EXPECT_EQ(threeKeysOpen(m), "GameplayChangersSubstate");
   EXPECT_FALSE(m.persistentUpdate);
   EXPECT_FALSE(m.selectedWeek);
   // Its closing brings the menu back to life.
+  ASSERT_TRUE(m.subState);
   m.subState->close();
   step();
   EXPECT_TRUE(m.persistentUpdate);
@@ -403,10 +396,7 @@ TEST_F(StoryMenuWeeks, TheWeeksColourGoesToTheTimeBar) {
 }
 
 TEST_F(StoryMenu, AnEmptyWeekListBuildsAndOnlyBackWorks) {
-  // A content folder without any week (nor pictures): the menu still builds.
-  const fs::path empty = saves_ / "no-content";
-  fs::create_directories(empty);
-  brisko::Paths::setContentRoot(empty.string() + "/");
+  useEmptyContent();
   Menu& m = openUnlocked();
   ASSERT_TRUE(brisko::WeekData::weeksList.empty());
   EXPECT_EQ(Menu::curWeek, 0);

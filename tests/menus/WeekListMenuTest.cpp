@@ -192,13 +192,7 @@ TEST_F(WeekList, KeysWrapAndGuard) {
 
 TEST_F(WeekList, ModifiersResetAndAcceptInOneFrameOpenOnlyTheModifiers) {
   StoryMenuState& m = openList();
-  wait(0.8);
-  key(true, kit::Key::CONTROL);
-  key(true, kit::Key::R);
-  key(true, kit::Key::ENTER);
-  step();
-  ASSERT_TRUE(m.subState);
-  EXPECT_EQ(kit::Reflect::classOf(kit::Value::object(m.subState))->name(), "GameplayChangersSubstate");
+  EXPECT_EQ(threeKeysOpen(m), "GameplayChangersSubstate");
   EXPECT_FALSE(m.selectedWeek);
 }
 
@@ -256,9 +250,7 @@ TEST_F(WeekList, LocksDifficultiesChartsAndEmptyLists) {
 }
 
 TEST_F(WeekList, AnEmptyWeekListBuildsAndOnlyBackWorks) {
-  const fs::path empty = saves_ / "no-content";
-  fs::create_directories(empty);
-  brisko::Paths::setContentRoot(empty.string() + "/");
+  useEmptyContent();
   StoryMenuState& m = openList();
   ASSERT_TRUE(brisko::WeekData::weeksList.empty());
   wait(0.8);

@@ -162,9 +162,10 @@ TEST_F(ModsList, PackPngIsASheetOf150PixelFrames) {
     if (c.w == 0) write(std::string("mods/") + c.folder + "/readme.txt", "");
     if (c.w == -1) write(std::string("mods/") + c.folder + "/pack.png", "no picture here");
     if (c.w == -2) {
-      // A real PNG signature and header announcing 100000 × 100000 pixels.
-      std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
-      write(std::string("mods/") + c.folder + "/pack.png", head + std::string(64, '\0'));
+      // A real PNG signature and header announcing 100000 × 100000 pixels (29 bytes, then a blank
+      // checksum).
+      std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+      write(std::string("mods/") + c.folder + "/pack.png", head + std::string(4 + 64, '\0'));
     }
   }
   auto menu = open(std::make_shared<ModsMenuState>());

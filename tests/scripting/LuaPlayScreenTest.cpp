@@ -374,3 +374,39 @@ TEST_F(LuaPlayScreen, PrecachesLoadFromTheGameFoldersOnly) {
 }
 
 }  // namespace lua_tests
+
+namespace lua_tests {
+
+TEST_F(LuaPlayScreen, SheetsLoadInTheKindNamedWhateverItsCase) {
+  const fs::path source = fs::path(BRISKO_TEST_SOURCE_DIR);
+  auto copy = [&](const fs::path& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    write(to, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  };
+  copy(source / "assets/images/weeb/weebTrees.png", "mods/images/trees.png");
+  copy(source / "assets/images/weeb/weebTrees.txt", "mods/images/trees.txt");
+  copy(source / "assets/images/weeb/bgFreaks.png", "mods/images/freaks.png");
+  copy(source / "assets/images/weeb/bgFreaks.xml", "mods/images/freaks.xml");
+  for (const char* file : {"Animation.json", "spritemap.json", "spritemap.png"})
+    copy(source / "tests/fixtures/atlas/basic" / file, std::string("mods/images/atlas/") + file);
+  struct Case {
+    const char* image;
+    const char* kind;
+    const char* firstFrame;  // a prefix of the first frame's name
+  };
+  for (const Case& c : {Case{"trees", " PACKER ", "weebTrees"}, Case{"trees", "pac", "weebTrees"},
+                        Case{"freaks", "sparrow", "BG"}, Case{"freaks", "xml", "BG"}, Case{"freaks", "", "BG"},
+                        Case{"atlas", "TEX_NOAA", ""}, Case{"atlas", "textureatlas", ""}}) {
+    SCOPED_TRACE(std::string(c.image) + " as '" + c.kind + "'");
+    auto sprite = std::make_shared<kit::Sprite>();
+    BriskoLua::loadFrames(sprite, c.image, c.kind);
+    ASSERT_TRUE(sprite->frames());
+    ASSERT_GT(sprite->frames()->frames.size(), 0u);
+    EXPECT_EQ(sprite->frames()->frames[0]->name.rfind(c.firstFrame, 0), 0u) << sprite->frames()->frames[0]->name;
+  }
+  auto untouched = std::make_shared<kit::Sprite>();
+  BriskoLua::loadFrames(untouched, "nothing", "sparrow");
+  EXPECT_FALSE(untouched->frames());
+}
+
+}  // namespace lua_tests

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "kit/Keyboard.h"
 #include "kit/System.h"
@@ -210,6 +211,65 @@ TEST_F(LuaSong, EndingRestartingOrRemovingFromAHookFreesNothingInUse) {
       EXPECT_TRUE(p.luaArray.empty());
       EXPECT_TRUE(script.expired());
     }
+  }
+}
+
+TEST_F(LuaSong, EveryHookReachesTheScriptsWithItsArguments) {
+  // A global script: it loads before the chart becomes notes, so it sees the events' lead-time hook.
+  write("mods/scripts/hooks.lua",
+        "seen = {}\n"
+        "for _, name in ipairs({'onCreatePost', 'onUpdate', 'onUpdatePost', 'onStartCountdown', 'onCountdownStarted',\n"
+        "    'onCountdownTick', 'onSongStart', 'onStepHit', 'onBeatHit', 'onSectionHit', 'onMoveCamera', 'onEvent',\n"
+        "    'eventEarlyTrigger', 'goodNoteHit', 'opponentNoteHit', 'onRecalculateRating', 'onUpdateScore',\n"
+        "    'onEndSong', 'onKeyPress', 'onKeyRelease', 'noteMissPress', 'onPause', 'onResume'}) do\n"
+        "  _G[name] = function(...) if not seen[name] then seen[name] = select('#', ...) end end\n"
+        "end\n"
+        "function report() return seen end\n");
+  brisko::ClientPrefs::gameplaySettings.set("botplay", Value(true));
+  auto chart = builtIn("test");
+  chart->events = std::vector<brisko::ChartEventRow>{brisko::ChartEventRow(3000, "Hey!", "BF", "0.6")};
+  PlayState& p = startWith(chart);
+  ASSERT_EQ(p.luaArray.size(), 1u);
+  ASSERT_TRUE(stepUntil([&] { return p.endingSong; }, 60 * 120));
+  Value seen = p.luaArray[0]->call("report", {});
+  struct Row {
+    const char* hook;
+    int arguments;
+  };
+  for (const Row& r : {Row{"onCreatePost", 0}, Row{"onUpdate", 1}, Row{"onUpdatePost", 1}, Row{"onStartCountdown", 0},
+                       Row{"onCountdownStarted", 0}, Row{"onCountdownTick", 1}, Row{"onSongStart", 0},
+                       Row{"onStepHit", 0}, Row{"onBeatHit", 0}, Row{"onSectionHit", 0}, Row{"onMoveCamera", 1},
+                       Row{"onEvent", 3}, Row{"eventEarlyTrigger", 1}, Row{"goodNoteHit", 4},
+                       Row{"opponentNoteHit", 4}, Row{"onEndSong", 0}}) {
+    SCOPED_TRACE(r.hook);
+    EXPECT_EQ(seen.get(r.hook), Value(r.arguments));
+  }
+}
+
+TEST_F(LuaSong, AStopFromTheCancellingHooksCancels) {
+  struct Case {
+    const char* hook;
+    std::function<bool(PlayState&)> cancelled;
+  };
+  const Case cases[] = {
+      {"onStartCountdown", [](PlayState& p) { return !p.startedCountdown; }},
+      {"onGameOver", [](PlayState& p) { return !p.isDead; }},
+      {"onEndSong", [](PlayState& p) { return brisko::PlayState::instance.get() == &p && !p.transitioning; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hook);
+    write("mods/data/test/stop.lua", std::string("function ") + c.hook + "() return Function_Stop end\n");
+    PlayState& p = startWith(builtIn("test"));
+    step(1.0 / 60, 30);
+    if (std::string(c.hook) == "onGameOver") {
+      p.health = 0;
+      step(1.0 / 60, 5);
+    }
+    if (std::string(c.hook) == "onEndSong") {
+      p.endSong();
+      step(1.0 / 60, 5);
+    }
+    EXPECT_TRUE(c.cancelled(p));
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "core/CoolUtil.h"
 #include "core/Paths.h"
@@ -99,12 +101,15 @@ long long ModMetadata::wholeNumber(const kit::Value& v) {
 ModMetadata::ModMetadata(const std::string& folder) : folder(folder), name(folder), color(ModsMenuState::defaultColor) {
   const std::string path = Paths::checkedJoin("mods", folder + "/pack.json");
   if (path.empty() || !Paths::fileOnDisk(path)) return;
-  auto text = Paths::readDiskText(path);
-  if (!text || text->empty()) return;
-  if (text->size() > kMaxPackJsonBytes) {
-    kit::logMessage(path + ": not read, it is over " + std::to_string(kMaxPackJsonBytes) + " bytes");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(Paths::diskPath(path), ec);
+  if (ec || size > kMaxPackJsonBytes) {
+    kit::logMessage(path + ": not read, it is over " + std::to_string(kMaxPackJsonBytes) +
+                    " bytes; the mod is listed with its defaults");
     return;
   }
+  auto text = Paths::readDiskText(path);
+  if (!text || text->empty()) return;
   kit::Value json;
   kit::JsonError error;
   if (!kit::parseJson(*text, json, error)) {

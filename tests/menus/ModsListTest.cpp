@@ -109,6 +109,13 @@ TEST_F(ModsList, AFailedWriteLogsALineAndKeepsTheOldFile) {
   EXPECT_FALSE(m.saveTxt());
   EXPECT_EQ(listFile(), "A|0");
   EXPECT_EQ(log.count("modsList.txt was not written"), 1);
+
+  // Leaving the menu still works.
+  auto menu = open(std::make_shared<ModsMenuState>());
+  press(Key::ESCAPE);
+  stepFor(1);
+  EXPECT_TRUE(shows("MainMenuState"));
+  EXPECT_EQ(listFile(), "A|0");
 }
 
 TEST_F(ModsList, PackJsonGivesNameDescriptionColourAndRestart) {
@@ -135,6 +142,13 @@ TEST_F(ModsList, PackJsonGivesNameDescriptionColourAndRestart) {
       {"", "M", none, 0xFF665AFF, false},
       {"{not json", "M", none, 0xFF665AFF, false},
   };
+  // Past the size bound: not read at all.
+  write("mods/M/pack.json", R"({"name": "Big", "pad": ")" + std::string(ModMetadata::kMaxPackJsonBytes, 'x') + "\"}");
+  {
+    actors_tests::Messages log;
+    EXPECT_EQ(ModMetadata("M").name, "M");
+    EXPECT_EQ(log.count("mods/M/pack.json: not read"), 1);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     write("mods/M/pack.json", c.json);

@@ -76,25 +76,17 @@ kit::Value atOrNull(const std::vector<std::string>& list, int index) {
 
 kit::Value optionalText(const std::optional<std::string>& s) { return s ? kit::Value(*s) : kit::Value(); }
 
+}  // namespace
+
 // The object plain names resolve against: the game-over screen while the player is dead.
-kit::Value currentInstance() {
+kit::Value BriskoLua::screenObject() {
   auto play = PlayState::instance;
   if (!play) return {};
   if (play->isDead && GameOverSubstate::instance) return kit::Value::object(GameOverSubstate::instance);
   return kit::Value::object(play);
 }
 
-std::vector<std::string> splitDots(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t dot = path.find('.', start);
-    parts.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return parts;
-}
+namespace {
 
 std::string lowerTrimmed(const std::string& s) {
   std::string out = trimmed(s);
@@ -351,7 +343,7 @@ kit::Value BriskoLua::getObjectDirectly(const std::string& objectName, bool chec
   if (checkForTextsToo)
     if (auto it = play->modchartTexts.find(objectName); it != play->modchartTexts.end() && it->second)
       return kit::Value::object(it->second);
-  return kit::Reflect::getField(currentInstance(), objectName);
+  return kit::Reflect::getField(screenObject(), objectName);
 }
 
 kit::Value BriskoLua::getPropertyLoopThingWhatever(const std::vector<std::string>& parts, bool checkForTextsToo) {
@@ -363,12 +355,12 @@ kit::Value BriskoLua::getPropertyLoopThingWhatever(const std::vector<std::string
 
 kit::Value BriskoLua::getGroupStuff(const kit::Value& leArray, const std::string& variable) {
   kit::Value obj = leArray;
-  for (const std::string& part : splitDots(variable)) obj = kit::Reflect::getField(obj, part);
+  for (const std::string& part : splitPath(variable)) obj = kit::Reflect::getField(obj, part);
   return obj;
 }
 
 void BriskoLua::setGroupStuff(const kit::Value& leArray, const std::string& variable, const kit::Value& value) {
-  std::vector<std::string> parts = splitDots(variable);
+  std::vector<std::string> parts = splitPath(variable);
   kit::Value obj = leArray;
   for (size_t i = 0; i + 1 < parts.size(); ++i) obj = kit::Reflect::getField(obj, parts[i]);
   if (obj.isNull()) return;
@@ -380,10 +372,10 @@ kit::Value BriskoLua::tweenShit(const std::string& tag, const std::string& vars)
   std::string path;
   for (char c : vars)
     if (c != ' ') path += c;
-  std::vector<std::string> parts = splitDots(path);
+  std::vector<std::string> parts = splitPath(path);
   auto play = PlayState::instance;
   if (!play) return {};
-  kit::Value obj = kit::Reflect::getField(currentInstance(), parts[0]);
+  kit::Value obj = kit::Reflect::getField(screenObject(), parts[0]);
   if (auto it = play->modchartSprites.find(parts[0]); it != play->modchartSprites.end() && it->second)
     obj = kit::Value::object(it->second);
   if (auto it = play->modchartTexts.find(parts[0]); it != play->modchartTexts.end() && it->second)

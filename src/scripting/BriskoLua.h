@@ -66,6 +66,9 @@ class BriskoLua {
   static bool resultIsAllowed(lua_State* L, int index);
 
   // ---- Lookups the callbacks use: none of them reports; a miss gives null or does nothing ----------
+  // The object plain names resolve against: the play screen, or the game-over screen while the
+  // player is dead.
+  static kit::Value screenObject();
   static kit::Value getObjectDirectly(const std::string& objectName, bool checkForTextsToo = true);
   static kit::Value getPropertyLoopThingWhatever(const std::vector<std::string>& parts, bool checkForTextsToo = true);
   static kit::Value getGroupStuff(const kit::Value& leArray, const std::string& variable);

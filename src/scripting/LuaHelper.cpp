@@ -209,6 +209,18 @@ struct ToLua {
 
 }  // namespace
 
+std::vector<std::string> splitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t dot = path.find('.', start);
+    parts.emplace_back(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return parts;
+}
+
 std::optional<std::string> LuaArgs::text(size_t i) const {
   const kit::Value& v = value(i);
   if (v.isNull()) return std::nullopt;
@@ -276,6 +288,9 @@ int Lua_helper::callback_handler(lua_State* L, const char* name) {
     for (int i = 1; i <= taken; ++i) values.push_back(from.convert(i, 0));
     LuaArgs args(L, std::move(values));
     result = entry.fn(args);
+  } catch (const LuaError& e) {
+    lua_pushstring(L, e.what());
+    return -1;
   } catch (const std::exception& e) {
     lua_pushfstring(L, "%s: %s", name, e.what());
     return -1;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,15 @@ class LuaArgs {
   lua_State* state_;
   std::vector<kit::Value> values_;
 };
+
+// Thrown by a callback to end the script's running function with exactly this message.
+class LuaError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A dotted path's parts ("a.b.c" → a, b, c; no dot → one part; empty parts kept).
+std::vector<std::string> splitPath(std::string_view path);
 
 // What a callback does with its arguments; a null result returns no value to Lua.
 using LuaFunction = std::function<kit::Value(LuaArgs& args)>;

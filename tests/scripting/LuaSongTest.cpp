@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "kit/Keyboard.h"
+#include "overlays/GameOverSubstate.h"
+#include "play/ModchartText.h"
 #include "kit/System.h"
 #include "platform/Image.h"
 #include "play/JudgeFixture.h"
@@ -205,8 +207,12 @@ TEST_F(LuaSong, EndingRestartingOrRemovingFromAHookFreesNothingInUse) {
     std::weak_ptr<BriskoLua> script = p.luaArray.empty() ? nullptr : p.luaArray[0];
     step(1.0 / 60, 400);
     ASSERT_TRUE(brisko::PlayState::instance);
-    if (std::string(c.name) == "end") EXPECT_TRUE(p.endingSong);
-    if (std::string(c.name) == "restart") EXPECT_NE(brisko::PlayState::instance.get(), &p);
+    if (std::string(c.name) == "end") {
+      EXPECT_TRUE(p.endingSong);
+    }
+    if (std::string(c.name) == "restart") {
+      EXPECT_NE(brisko::PlayState::instance.get(), &p);
+    }
     if (std::string(c.name) == "self-removal") {
       EXPECT_TRUE(p.luaArray.empty());
       EXPECT_TRUE(script.expired());
@@ -271,6 +277,158 @@ TEST_F(LuaSong, AStopFromTheCancellingHooksCancels) {
     }
     EXPECT_TRUE(c.cancelled(p));
   }
+}
+
+// --- Members by name ----------------------------------------------------------------------------------
+
+class LuaProperties : public LuaSong {
+ protected:
+  // A play screen with a few notes, one script of `code` (plus a reader) loaded in it.
+  PlayState& withScript(const std::string& code) {
+    write("mods/data/props/props.lua", "function onCreate() luaDebugMode = true end\n" + code);
+    auto chart = play_tests::PlayRun::notesChart("props", {{true, {{2000, 0}, {2500, 1}, {9000, 2}}}});
+    PlayState& p = startWith(chart);
+    return p;
+  }
+  static BriskoLua& script(PlayState& p) { return *p.luaArray.back(); }
+};
+
+TEST_F(LuaProperties, PathsReadTheScreenTagsAndElements) {
+  PlayState& p = withScript(
+      "function get(path) return getProperty(path) end\n"
+      "function group(name, i, v) return getPropertyFromGroup(name, i, v) end\n"
+      "function class(c, v) return getPropertyFromClass(c, v) end\n");
+  auto sprite = std::make_shared<brisko::ModchartSprite>(7, 8);
+  sprite->setAlpha(0.25);
+  auto text = std::make_shared<brisko::ModchartText>(70, 80, "t", 0);
+  p.modchartSprites["mySprite"] = sprite;
+  p.modchartTexts["mySprite"] = text;
+  p.modchartTexts["onlyText"] = text;
+  p.health = 1.25;
+  p.boyfriend->x = 321;
+  BriskoLua& s = script(p);
+  struct Row {
+    const char* path;
+    Value value;
+  };
+  for (const Row& r : {Row{"health", Value(1.25)}, Row{"boyfriend.x", Value(321.0)}, Row{"mySprite.alpha", Value(0.25)},
+                       Row{"mySprite.x", Value(7.0)}, Row{"onlyText.x", Value(70.0)}, Row{"mySprite", Value()},
+                       Row{"boyfriend.missing.x", Value()}, Row{"nothing", Value()}}) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(s.call("get", {Value(r.path)}), r.value);
+  }
+  // Group and list elements.
+  ASSERT_TRUE(stepUntil([&] { return p.notes->length() >= 2; }, 600));
+  const double first = p.notes->members[0]->strumTime;
+  EXPECT_EQ(s.call("group", {Value("notes"), Value(0), Value("strumTime")}), Value(first));
+  const size_t lines = p.debugLines().size();
+  EXPECT_TRUE(s.call("group", {Value("notes"), Value(50), Value("strumTime")}).isNull());
+  EXPECT_TRUE(s.call("group", {Value("notes"), Value(-1), Value("strumTime")}).isNull());
+  EXPECT_EQ(p.debugLines().size(), lines);  // a group's missing element says nothing
+  p.unspawnNotes.clear();
+  EXPECT_TRUE(s.call("group", {Value("unspawnNotes"), Value(0), Value("strumTime")}).isNull());
+  ASSERT_FALSE(p.debugLines().empty());
+  EXPECT_EQ(p.debugLines().front(), "Object #0 from group: unspawnNotes doesn't exist!");
+  // A list of lists: a small whole number is an index of the inner list, a larger one a name.
+  p.keysArray = {{10, 11}, {20}};
+  EXPECT_EQ(s.call("group", {Value("keysArray"), Value(0), Value(1)}), Value(11));
+  EXPECT_TRUE(s.call("group", {Value("keysArray"), Value(0), Value(300)}).isNull());
+  EXPECT_TRUE(s.call("group", {Value("keysArray"), Value(0), Value(7)}).isNull());
+  // A class by its dotted name; an unknown one gives nil.
+  brisko::ClientPrefs::downScroll = true;
+  EXPECT_EQ(s.call("class", {Value("ClientPrefs"), Value("downScroll")}), Value(true));
+  brisko::ClientPrefs::downScroll = false;
+  EXPECT_TRUE(s.call("class", {Value("sys.io.File"), Value("getContent")}).isNull());
+}
+
+TEST_F(LuaProperties, WritesGoThroughTheRegistryAndAnUndeclaredMemberEndsOnlyItsHook) {
+  PlayState& p = withScript(
+      "function set(path, v) setProperty(path, v) end\n"
+      "function bad() setProperty('boyfriend.nothingLikeThis', 1); after = true end\n"
+      "function later() return after end\n"
+      "function setClass(c, v, x) setPropertyFromClass(c, v, x) end\n");
+  BriskoLua& s = script(p);
+  s.call("set", {Value("boyfriend.x"), Value(99)});
+  EXPECT_EQ(p.boyfriend->x, 99);
+  s.call("set", {Value("health"), Value(0.5)});
+  EXPECT_DOUBLE_EQ(p.health, 0.5);
+  auto bf = p.boyfriend;
+  s.call("set", {Value("boyfriend"), Value()});  // a null where the game needs a character
+  EXPECT_EQ(p.boyfriend, bf);
+  s.call("set", {Value("notes"), Value("text")});
+  EXPECT_TRUE(p.notes);
+  play_tests::Messages messages;
+  EXPECT_EQ(s.call("bad", {}), Value(0));
+  EXPECT_TRUE(s.call("later", {}).isNull());
+  ASSERT_FALSE(messages.list.empty());
+  EXPECT_NE(messages.list.back().find("Invalid field:nothingLikeThis"), std::string::npos) << messages.list.back();
+  s.call("set", {Value("boyfriend.y"), Value(12)});  // later hooks still run
+  EXPECT_EQ(p.boyfriend->y, 12);
+  s.call("setClass", {Value("Paths"), Value("currentModDirectory"), Value("../..")});
+  EXPECT_EQ(brisko::Paths::currentModDirectory(), "");
+}
+
+TEST_F(LuaProperties, GroupsLoseElementsAndObjectsChangeOrder) {
+  PlayState& p = withScript(
+      "function remove(name, i, keep) removeFromGroup(name, i, keep) end\n"
+      "function order(name) return getObjectOrder(name) end\n"
+      "function move(name, at) setObjectOrder(name, at) end\n"
+      "function deprecated() setPropertyLuaSprite('ghost', 'x', 1); return getPropertyLuaSprite('ghost', 'x') end\n");
+  BriskoLua& s = script(p);
+  ASSERT_TRUE(stepUntil([&] { return p.notes->length() >= 2; }, 600));
+  auto first = p.notes->members[0];
+  s.call("remove", {Value("notes"), Value(0), Value(true)});
+  EXPECT_TRUE(first->exists);
+  EXPECT_NE(p.notes->members[0], first);
+  auto second = p.notes->members[0];
+  s.call("remove", {Value("notes"), Value(0)});
+  EXPECT_FALSE(second->exists);
+  s.call("remove", {Value("notes"), Value(400)});
+  auto sprite = std::make_shared<brisko::ModchartSprite>();
+  p.modchartSprites["never"] = sprite;
+  EXPECT_EQ(s.call("order", {Value("never")}), Value(-1));
+  s.call("move", {Value("never"), Value(-5)});
+  EXPECT_EQ(p.members.front(), sprite);
+  EXPECT_FALSE(sprite->wasAdded);
+  EXPECT_EQ(s.call("order", {Value("never")}), Value(0));
+  const int gf = s.call("order", {Value("gfGroup")}).asInt();
+  EXPECT_GE(gf, 0);
+  s.call("move", {Value("gfGroup"), Value(1000)});
+  EXPECT_EQ(p.members.back(), p.gfGroup);
+  EXPECT_EQ(s.call("order", {Value("nobody")}), Value(-1));
+  EXPECT_EQ(p.debugLines().front(), "Object nobody doesn't exist!");
+  EXPECT_TRUE(s.call("deprecated", {}).isNull());
+  ASSERT_GE(p.debugLines().size(), 3u);
+  EXPECT_EQ(p.debugLines()[0], "getPropertyLuaSprite is deprecated! Use getProperty instead");
+  EXPECT_EQ(p.debugLines()[1], "Lua sprite with tag: ghost doesn't exist!");
+  EXPECT_EQ(p.debugLines()[2], "setPropertyLuaSprite is deprecated! Use setProperty instead");
+}
+
+TEST_F(LuaProperties, WhileDeadPlainNamesAreTheGameOverScreens) {
+  PlayState& p = withScript("function get(path) return getProperty(path) end\n");
+  auto sprite = std::make_shared<brisko::ModchartSprite>(5, 6);
+  p.modchartSprites["mine"] = sprite;
+  auto saved = brisko::GameOverSubstate::instance;
+  brisko::GameOverSubstate::instance = std::make_shared<brisko::GameOverSubstate>(40, 50);
+  brisko::GameOverSubstate::instance->boyfriend->x = 4321;
+  p.isDead = true;
+  EXPECT_EQ(script(p).call("get", {Value("boyfriend.x")}), Value(4321.0));
+  EXPECT_EQ(script(p).call("get", {Value("mine.x")}), Value(5.0));
+  p.isDead = false;
+  brisko::GameOverSubstate::instance = saved;
+}
+
+TEST_F(LuaProperties, RemovingNotesFromTheHooksThatWalkThemIsSafe) {
+  brisko::ClientPrefs::gameplaySettings.set("botplay", Value(true));
+  write("mods/data/test/walk.lua",
+        "function goodNoteHit() removeFromGroup('notes', 0) end\n"
+        "function opponentNoteHit() removeFromGroup('notes', 0, true) end\n"
+        "function noteMiss() removeFromGroup('notes', 0) end\n"
+        "function onUpdatePost() setObjectOrder('boyfriendGroup', 0) end\n");
+  PlayState& p = startWith(builtIn("test"));
+  ASSERT_EQ(p.luaArray.size(), 1u);
+  ASSERT_TRUE(stepUntil([&] { return p.endingSong; }, 60 * 120));
+  EXPECT_EQ(p.members.front(), p.boyfriendGroup);
 }
 
 }  // namespace lua_song_tests

@@ -14,6 +14,7 @@
 #include "menus/MainMenuState.h"
 #include "kit/Gamepad.h"
 #include "kit/Reflect.h"
+#include "options/ControlsSubState.h"
 #include "options/SettingsPages.h"
 
 namespace options_tests {
@@ -108,7 +109,7 @@ TEST_F(Hub, EntriesOpenByTheirExactLabel) {
   EXPECT_TRUE(logged.empty());
 
   // Pages that do not exist yet log a line and open nothing.
-  for (const char* label : {"Note Colors", "Controls"}) {
+  for (const char* label : {"Note Colors"}) {
     logged.clear();
     h.openSelectedSubstate(label);
     step();
@@ -116,6 +117,14 @@ TEST_F(Hub, EntriesOpenByTheirExactLabel) {
     EXPECT_EQ(logged.size(), 1u) << label;
   }
   kit::setLogSink({});
+
+  h.openSelectedSubstate("Controls");
+  step();
+  auto controls = std::dynamic_pointer_cast<brisko::ControlsSubState>(h.subState);
+  ASSERT_TRUE(controls);
+  controls->close();
+  step();
+  EXPECT_FALSE(h.subState);
 
   const struct {
     const char* label;

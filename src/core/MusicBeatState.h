@@ -2,11 +2,13 @@
 // The beat-aware base of every full screen: each frame it turns the song clock's position into
 // step, beat and section counters and calls stepHit / beatHit / sectionHit when they move on. It
 // also owns screen switching: switchState sweeps the fade transition over the old screen before the
-// switch, and a new screen fades in when it is created.
+// switch, and a new screen fades in when it is created. It is a UI screen: editor widgets' events
+// reach its getEvent (see kit/ui/UIEvents.h) unless a plain overlay is open over it.
 #include <memory>
 
 #include "kit/Camera.h"
 #include "kit/State.h"
+#include "kit/ui/UIEvents.h"
 
 namespace brisko {
 
@@ -20,7 +22,7 @@ class FlxTransitionableState {
   static bool skipNextTransOut;
 };
 
-class MusicBeatState : public kit::State {
+class MusicBeatState : public kit::UIState {
  public:
   MusicBeatState() = default;
   ~MusicBeatState() override;

@@ -17,6 +17,7 @@
 #include "play/PlayState.h"
 #include "shaders/SugarShader.h"
 #include "startup/ClientPrefs.h"
+#include "kit/ui/UIEvents.h"
 #include "support/TestGame.h"
 
 using brisko::ClientPrefs;
@@ -286,6 +287,26 @@ TEST_F(BeatSwitching, ANewScreenFadesInUnlessSkipped) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->subState, nullptr);
   EXPECT_FALSE(FlxTransitionableState::skipNextTransOut);
+}
+
+// Every full screen is a UI screen (the editors read their widgets there); the fade over it is a
+// plain overlay, so widget events raised while it is open are dropped.
+TEST_F(BeatSwitching, WidgetEventsReachTheScreenButNotThroughTheFade) {
+  struct Editor : BeatScreen {
+    std::vector<std::string> events;
+    void getEvent(const std::string& name, kit::Basic*, const kit::Value&, const kit::Value&) override {
+      events.push_back(name);
+    }
+  };
+  TestGame tg([] { return std::make_shared<Editor>(); }, false);
+  auto* editor = static_cast<Editor*>(tg.game->state());
+  tg.step();
+  ASSERT_TRUE(std::dynamic_pointer_cast<CustomFadeTransition>(editor->subState)) << "fading in";
+  EXPECT_FALSE(kit::ui::event("click_button", nullptr));
+  tg.step(1.0 / 60, 50);  // the fade-in is over
+  ASSERT_EQ(editor->subState, nullptr);
+  EXPECT_TRUE(kit::ui::event("click_button", nullptr));
+  EXPECT_EQ(editor->events, std::vector<std::string>{"click_button"});
 }
 
 TEST_F(BeatSwitching, SwitchStateFadesOutThenSwitchesOnce) {

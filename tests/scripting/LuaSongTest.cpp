@@ -431,4 +431,107 @@ TEST_F(LuaProperties, RemovingNotesFromTheHooksThatWalkThemIsSafe) {
   EXPECT_EQ(p.members.front(), p.boyfriendGroup);
 }
 
+// --- Script sprites and texts ---------------------------------------------------------------------------
+
+TEST_F(LuaProperties, AProbeModsSpritesAndTextDrawWhereItPutsThem) {
+  const bool zooms = brisko::ClientPrefs::camZooms;
+  brisko::ClientPrefs::camZooms = false;
+  struct Restore {
+    bool zooms;
+    ~Restore() { brisko::ClientPrefs::camZooms = zooms; }
+  } restore{zooms};
+  write("mods/data/test/probe.lua",
+        "function onCreatePost()\n"
+        "  makeLuaSprite('box', '', 100, 200)\n"
+        "  makeGraphic('box', 64, 64, 'FF0000')\n"
+        "  setObjectCamera('box', 'hud')\n"
+        "  addLuaSprite('box', true)\n"
+        "  makeLuaText('label', 'Probe', 0, 10, 600)\n"
+        "  addLuaText('label')\n"
+        "  makeAnimatedLuaSprite('girls', 'weeb/bgFreaks', 300, 100)\n"
+        "  addAnimationByPrefix('girls', 'dance', 'BG girls group', 24, true)\n"
+        "  addLuaSprite('girls', false)\n"
+        "  setProperty('boyfriend.alpha', 0.5)\n"
+        "  boxX, boxOrder = getProperty('box.x'), getObjectOrder('box')\n"
+        "end\n"
+        "function probe() return {boxX, boxOrder, getObjectOrder('girls'), getObjectOrder('gfGroup')} end\n");
+  PlayState& p = startWith(builtIn("test"), nullptr, true);
+  ASSERT_EQ(p.luaArray.size(), 1u);
+  Value probe = p.luaArray[0]->call("probe", {});
+  EXPECT_EQ(probe.at(0), Value(100));
+  EXPECT_EQ(probe.at(1), Value(static_cast<int>(p.members.size()) - 2));  // then the text joined
+  EXPECT_EQ(probe.at(2).asInt() + 1, probe.at(3).asInt());  // just below the girlfriend's group
+  auto girls = p.modchartSprites.at("girls");
+  ASSERT_TRUE(girls->animation.curAnim());
+  EXPECT_EQ(girls->animation.name(), "dance");
+  EXPECT_DOUBLE_EQ(p.boyfriend->alpha(), 0.5);
+  ASSERT_TRUE(untilMusic(p));
+  step(1.0 / 60, 10);
+  testing_support::Capture frame = game->draw();
+  platform::ImageData image{frame.width, frame.height, frame.rgba};
+  platform::savePng(std::string(BRISKO_TEST_BINARY_DIR) + "/lua-probe-sprites.png", image);
+  EXPECT_EQ(frame.at(101, 201), 0xFFFF0000u);
+  EXPECT_EQ(frame.at(162, 262), 0xFFFF0000u);
+  EXPECT_NE(frame.at(98, 198), 0xFFFF0000u);
+  EXPECT_NE(frame.at(165, 265), 0xFFFF0000u);
+  int white = 0;
+  for (int y = 598; y < 622; ++y)
+    for (int x = 8; x < 80; ++x)
+      if ((frame.at(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
+  EXPECT_GT(white, 20);
+}
+
+TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
+  PlayState& p = withScript(
+      "function run(k)\n"
+      "  if k == 'dotted' then makeLuaSprite('my.sprite', '', 3, 4) return getProperty('mysprite.x') end\n"
+      "  if k == 'twice' then makeLuaSprite('t', '', 0, 0) addLuaSprite('t') makeLuaSprite('t', '', 1, 1) end\n"
+      "  if k == 'add' then makeLuaSprite('a', '', 0, 0) addLuaSprite('a', true) addLuaSprite('a', true) end\n"
+      "  if k == 'keep' then removeLuaSprite('a', false) end\n"
+      "  if k == 'again' then addLuaSprite('a', true) end\n"
+      "  if k == 'blend' then return {setBlendMode('a', '  MULTIPLY '), setBlendMode('a', 'wobble'), setBlendMode('none', 'add')} end\n"
+      "  if k == 'center' then screenCenter('a', 'X') return getProperty('a.x') end\n"
+      "  if k == 'texts' then return {getTextSize('none'), getTextWidth('none'), getTextString('none') == nil} end\n"
+      "  if k == 'align' then makeLuaText('l', 'x', 0, 0, 0) setTextAlignment('l', ' Right ') end\n"
+      "  if k == 'overlap' then return objectsOverlap('a', 'nothing') end\n"
+      "  if k == 'sizes' then makeGraphic('a', 0, 10, 'FF') makeGraphic('a', 100000, 10, 'FF') setGraphicSize('a', 0/0) scaleObject('a', 1/0, 1) end\n"
+      "  if k == 'pixel' then makeGraphic('a', 4, 4, '00FF00') return {getPixelColor('a', 1, 1), getPixelColor('a', 9, 9), getPixelColor('a', -1, 0)} end\n"
+      "  if k == 'indices' then makeAnimatedLuaSprite('g', 'weeb/bgFreaks', 0, 0) addAnimationByIndices('g', 'i', 'BG girls group', '0, 2,x,900', 24) end\n"
+      "  if k == 'packer' then makeAnimatedLuaSprite('p', 'weeb/weebTrees', 0, 0, 'packer') makeAnimatedLuaSprite('q', 'weeb/bgFreaks', 0, 0, 'sparow') end\n"
+      "end\n");
+  BriskoLua& s = script(p);
+  EXPECT_EQ(s.call("run", {Value("dotted")}), Value(3));
+  s.call("run", {Value("twice")});
+  auto second = p.modchartSprites.at("t");
+  EXPECT_FALSE(second->wasAdded);
+  for (const auto& m : p.members) EXPECT_NE(m, nullptr);
+  const size_t before = p.members.size();
+  s.call("run", {Value("add")});
+  EXPECT_EQ(p.members.size(), before + 1);
+  EXPECT_EQ(p.members.back(), p.modchartSprites.at("a"));
+  s.call("run", {Value("keep")});
+  EXPECT_EQ(p.members.size(), before);
+  ASSERT_TRUE(p.modchartSprites.count("a"));
+  s.call("run", {Value("again")});
+  EXPECT_EQ(p.members.size(), before + 1);
+  EXPECT_EQ(s.call("run", {Value("blend")}).toString(), "[true,true,false]");
+  EXPECT_EQ(p.modchartSprites.at("a")->blend, kit::BlendMode::Normal);
+  s.call("run", {Value("sizes")});
+  s.call("run", {Value("pixel")});
+  EXPECT_EQ(s.call("run", {Value("pixel")}).toString(), "[4278255360,0,0]");
+  EXPECT_EQ(s.call("run", {Value("texts")}).toString(), "[-1,0,true]");
+  s.call("run", {Value("align")});
+  EXPECT_EQ(p.modchartTexts.at("l")->alignment(), kit::TextAlign::Right);
+  EXPECT_EQ(s.call("run", {Value("overlap")}), Value(false));
+  s.call("run", {Value("indices")});
+  auto g = p.modchartSprites.at("g");
+  ASSERT_TRUE(g->animation.curAnim());
+  EXPECT_EQ(g->animation.curAnim()->frames.size(), 3u);  // 0, 2 and the unreadable piece as 0; 900 skipped
+  s.call("run", {Value("packer")});
+  ASSERT_TRUE(p.modchartSprites.at("p")->frames());
+  EXPECT_EQ(p.modchartSprites.at("p")->frames()->frames[0]->name.rfind("weebTrees", 0), 0u);
+  ASSERT_TRUE(p.modchartSprites.at("q")->frames());
+  EXPECT_EQ(p.modchartSprites.at("q")->frames()->frames[0]->name.rfind("BG girls", 0), 0u);
+}
+
 }  // namespace lua_song_tests

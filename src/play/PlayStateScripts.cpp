@@ -1,10 +1,22 @@
 // Script hooks and globals, script files, camera effects.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <stdexcept>
+
+#include "core/Conductor.h"
+#include "core/CoolUtil.h"
 #include "core/Paths.h"
+#include "core/WeekData.h"
+#include "kit/G.h"
 #include "kit/Reflect.h"
 #include "kit/Shader.h"
 #include "play/LuaScriptPort.h"
 #include "play/ModchartText.h"
 #include "play/PlayState.h"
+#include "scripting/BriskoLua.h"
+#include "scripting/HScript.h"
+#include "startup/ClientPrefs.h"
 
 namespace brisko {
 
@@ -159,12 +171,250 @@ void PlayState::clearShaderFromCamera(const std::string& cam) {
 // ---------------------------------------------------------------------------------------------------
 // The song's hscript
 
-void PlayState::startScript() {}
+namespace {
 
-void PlayState::callOnHScript(const std::string&, const std::vector<kit::Value>&) {}
+// The event functions every song script can be called with, in the order they are stored, with the
+// number of arguments the game passes. A program defines the ones it wants by declaring them.
+struct DefaultEvent {
+  const char* name;
+  int arguments;
+};
+constexpr DefaultEvent kDefaultEvents[] = {
+    {"onCreate", 0},         {"onCreatePost", 0},    {"onStartCountdown", 0}, {"onCountdownStarted", 0},
+    {"onCountdownTick", 1},  {"onNextDialogue", 1},  {"onSkipDialogue", 1},   {"onSongStart", 0},
+    {"eventEarlyTrigger", 1}, {"onResume", 0},       {"onUpdate", 1},         {"onPause", 0},
+    {"onUpdatePost", 1},     {"onGameOver", 0},      {"onEvent", 3},          {"onMoveCamera", 1},
+    {"onEndSong", 0},        {"noteMissPress", 1},   {"onKeyPress", 1},       {"onKeyRelease", 1},
+    {"noteMiss", 4},         {"opponentNoteHit", 4}, {"goodNoteHit", 4},      {"destroy", 0},
+    {"onStepHit", 0},        {"onBeatHit", 0},       {"onRecalculateRating", 0},
+};
 
-void PlayState::setOnHScript(const std::string&, const kit::Value&) {}
+// The classes a song script gets by their short names, and the dotted names they are registered under.
+struct ScriptClass {
+  const char* name;
+  const char* registered;
+};
+constexpr ScriptClass kScriptClasses[] = {
+    {"FlxTween", "flixel.tweens.FlxTween"},
+    {"FlxEase", "flixel.tweens.FlxEase"},
+    {"FlxSprite", "flixel.FlxSprite"},
+    {"Math", "Math"},
+    {"FlxG", "flixel.FlxG"},
+    {"ClientPrefs", "ClientPrefs"},
+    {"FlxTimer", "flixel.util.FlxTimer"},
+    {"Main", "Main"},
+    {"Conductor", "Conductor"},
+    {"Std", "Std"},
+    {"FlxTextBorderStyle", "flixel.text.FlxTextBorderStyle"},
+    {"Paths", "Paths"},
+    {"FlxTextFormat", "flixel.text.FlxTextFormat"},
+    {"InputFormatter", "InputFormatter"},
+    {"FlxTextFormatMarkerPair", "flixel.text.FlxTextFormatMarkerPair"},
+    {"StrumNote", "StrumNote"},
+    {"FlxCamera", "flixel.FlxCamera"},
+    {"OvrelCamera", "OvrelCamera"},
+    {"HealthIcon", "HealthIcon"},
+    {"TitleState", "TitleState"},
+    {"FlxBar", "flixel.ui.FlxBar"},
+    {"Note", "Note"},
+};
 
-void PlayState::destroyHScript() {}
+kit::Value entryOrNull(const std::vector<std::string>& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
+  return kit::Value(list[static_cast<size_t>(index)]);
+}
+
+kit::Value textOrNull(const std::optional<std::string>& s) { return s ? kit::Value(*s) : kit::Value(); }
+
+template <class T>
+kit::Value objectOrNull(const std::shared_ptr<T>& p) {
+  return p ? kit::Value::object(p) : kit::Value();
+}
+
+// A default event function: does nothing, and like a script function it needs its arguments.
+kit::Value::Fn defaultEvent(int arguments) {
+  return [arguments](std::vector<kit::Value>& args) -> kit::Value {
+    if (static_cast<int>(args.size()) < arguments)
+      throw std::runtime_error("Invalid number of parameters. Got " + std::to_string(args.size()) + ", required " +
+                               std::to_string(arguments));
+    return {};
+  };
+}
+
+int channel(const std::vector<kit::Value>& args, size_t i, int def) {
+  if (i >= args.size() || !args[i].isNumber()) return def;
+  const double v = args[i].asNumber();
+  if (!(v > 0)) return 0;
+  return v >= 255 ? 255 : static_cast<int>(v);
+}
+
+}  // namespace
+
+void PlayState::startScript() {
+  const std::string key = Paths::songFolderName(SONG && SONG->song ? *SONG->song : std::string());
+  // Built-in songs only: the mods are not searched, and a name that is no plain folder finds nothing.
+  if (!Paths::isPlainSegment(key)) return;
+  std::optional<std::string> text = Paths::getTextFromFile("data/" + key + "/script.hx", true);
+  if (!text || text->empty()) return;
+
+  script = std::make_shared<HScript>();
+  HScript& hs = *script;
+  auto self = std::static_pointer_cast<PlayState>(shared_from_this());
+  std::weak_ptr<PlayState> weakSelf = self;
+  std::weak_ptr<HScript> weakScript = script;
+  auto set = [&hs](const std::string& name, const kit::Value& value) { hs.setVariable(name, value); };
+  auto fn = [&set](const std::string& name, kit::Value::Fn f) { set(name, kit::Value::function(std::move(f))); };
+
+  for (const DefaultEvent& event : kDefaultEvents) fn(event.name, defaultEvent(event.arguments));
+
+  fn("import", [weakScript](std::vector<kit::Value>& args) -> kit::Value {
+    auto runner = weakScript.lock();
+    if (!runner || args.empty() || !args[0].isString()) return {};
+    const std::string name(args[0].stringView());
+    kit::Value cls = kit::Reflect::classValue(name);
+    if (cls.isNull()) return {};
+    const bool aliased = args.size() > 1 && args[1].isString();
+    runner->setVariable(aliased ? std::string(args[1].stringView()) : name, cls);
+    return {};
+  });
+  fn("fromRGB", [](std::vector<kit::Value>& args) -> kit::Value {
+    const std::uint32_t color = static_cast<std::uint32_t>(channel(args, 3, 255)) << 24 |
+                                static_cast<std::uint32_t>(channel(args, 0, 0)) << 16 |
+                                static_cast<std::uint32_t>(channel(args, 1, 0)) << 8 |
+                                static_cast<std::uint32_t>(channel(args, 2, 0));
+    return kit::Value(static_cast<std::int32_t>(color));  // a 32-bit Int, as the script's own literals
+  });
+  for (const char* property : {"x", "y", "angle", "alpha", "direction"}) {
+    std::string name = std::string("noteTween") + static_cast<char>(std::toupper(property[0])) + (property + 1);
+    fn(name, [weakSelf, property = std::string(property)](std::vector<kit::Value>& args) -> kit::Value {
+      auto p = weakSelf.lock();
+      const size_t count = p && p->strumLineNotes ? p->strumLineNotes->members.size() : 0;
+      if (count == 0) throw std::runtime_error("Mod by 0 Error.");
+      const double asked = !args.empty() && args[0].isNumber() ? args[0].asNumber() : 0;
+      const size_t index = asked > 0 ? static_cast<size_t>(std::min(asked, 1e15)) % count : 0;
+      const auto& receptor = p->strumLineNotes->members[index];
+      if (!receptor) return {};
+      kit::Value values = kit::Value::map();
+      values.set(property, args.size() > 1 ? args[1] : kit::Value());
+      kit::Value options = kit::Value::map();
+      options.set("ease", args.size() > 3 ? args[3] : kit::Value());
+      options.set("onComplete", args.size() > 4 ? args[4] : kit::Value());
+      const double duration = args.size() > 2 ? args[2].asNumber(1) : 1;
+      kit::Tween::tween(kit::Value::object(receptor), values, duration, kit::TweenOptions::fromValue(options));
+      return {};
+    });
+  }
+
+  const kit::Value screen = kit::Value::object(self);
+  set("PlayState", screen);
+  set("strumLineNote", objectOrNull(strumLineNotes));
+  set("opponentStrums", objectOrNull(opponentStrums));
+  set("playerStrums", objectOrNull(playerStrums));
+  set("grpNoteSplashes", objectOrNull(grpNoteSplashes));
+  set("strumLine", objectOrNull(strumLine));
+  set("notes", objectOrNull(notes));
+  for (const char* member : {"unspawnNotes", "eventNotes"}) set(member, kit::Reflect::getField(screen, member));
+  set("timeBar", objectOrNull(timeBar));
+  set("timeBarBG", objectOrNull(timeBarBG));
+  set("timeTxt", objectOrNull(timeTxt));
+  set("iconP1", objectOrNull(iconP1));
+  set("iconP2", objectOrNull(iconP2));
+  set("camGame", objectOrNull(camGame));
+  set("camHUD", objectOrNull(camHUD));
+  set("camOther", objectOrNull(camOther));
+  set("boyfriend", objectOrNull(boyfriend));
+  set("dad", objectOrNull(dad));
+  set("gf", objectOrNull(gf));
+
+  for (const ScriptClass& c : kScriptClasses) set(c.name, kit::Reflect::classValue(c.registered));
+  set("CENTER", "center");
+
+  const auto& chart = SONG;
+  set("camZooming", camZooming);
+  set("health", health);
+  set("healthDisplay", healthDisplay);
+  set("defaultCamZoom", defaultCamZoom);
+  set("curBpm", Conductor::bpm);
+  set("bpm", chart ? kit::Value(chart->bpm) : kit::Value());
+  set("scrollSpeed", chart ? kit::Value(chart->speed) : kit::Value());
+  set("crochet", Conductor::crochet);
+  set("stepCrochet", Conductor::stepCrochet);
+  {
+    auto& music = kit::G::sound().music;
+    set("songLength", music ? music->length() : 0.0);
+  }
+  set("songName", chart ? textOrNull(chart->song) : kit::Value());
+  set("startedCountdown", false);
+  set("isStoryMode", isStoryMode);
+  set("difficulty", storyDifficulty);
+  set("difficultyName", entryOrNull(CoolUtil::difficulties, storyDifficulty));
+  set("weekRaw", storyWeek);
+  set("week", entryOrNull(WeekData::weeksList, storyWeek));
+  set("seenCutscene", seenCutscene);
+  set("cameraX", 0);
+  set("cameraY", 0);
+  set("screenWidth", kit::G::width);
+  set("screenHeight", kit::G::height);
+  for (const char* counter : {"curBeat", "curStep", "curDecBeat", "curDecStep", "score", "misses", "hits", "rating"})
+    set(counter, 0);
+  set("ratingName", "");
+  set("ratingFC", "");
+  for (const char* flag : {"inGameOver", "mustHitSection", "altAnim", "gfSection"}) set(flag, false);
+  set("healthGainMult", healthGain);
+  set("healthLossMult", healthLoss);
+  set("instakillOnMiss", instakillOnMiss);
+  set("botplay", cpuControlled);
+  set("practice", practiceMode);
+  set("noteScale", ClientPrefs::noteScale);
+  for (int i = 0; i < 4; ++i) {
+    const std::string digit = std::to_string(i);
+    for (const char* row : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
+      set(row + digit, 0);
+  }
+  set("defaultBoyfriendX", BF_X);
+  set("defaultBoyfriendY", BF_Y);
+  set("defaultOpponentX", DAD_X);
+  set("defaultOpponentY", DAD_Y);
+  set("defaultGirlfriendX", GF_X);
+  set("defaultGirlfriendY", GF_Y);
+  set("boyfriendName", chart ? textOrNull(chart->player1) : kit::Value());
+  set("dadName", chart ? textOrNull(chart->player2) : kit::Value());
+  set("gfName", chart ? textOrNull(chart->gfVersion) : kit::Value());
+  set("downscroll", ClientPrefs::downScroll);
+  set("middlescroll", ClientPrefs::middleScroll);
+  set("framerate", ClientPrefs::framerate);
+  set("ghostTapping", ClientPrefs::ghostTapping);
+  set("hideHud", ClientPrefs::hideHud);
+  set("timeBarType", ClientPrefs::timeBarType);
+  set("scoreZoom", ClientPrefs::scoreZoom);
+  set("cameraZoomOnBeat", ClientPrefs::camZooms);
+  set("flashingLights", ClientPrefs::flashing);
+  set("noteOffset", ClientPrefs::noteOffset);
+  set("healthBarAlpha", ClientPrefs::healthBarAlpha);
+  set("noResetButton", ClientPrefs::noReset);
+  set("lowQuality", ClientPrefs::lowQuality);
+  set("buildTarget", BriskoLua::buildTarget());
+
+  // Held for the run: a program that ends the song from its top level may drop the screen's hold.
+  std::shared_ptr<HScript> running = script;
+  running->runScript(*text);
+}
+
+void PlayState::callOnHScript(const std::string& name, const std::vector<kit::Value>& args) {
+  // The song script cannot cancel anything: its result is dropped.
+  if (std::shared_ptr<HScript> running = script) running->executeFunc(name, kit::Value::array(args));
+}
+
+void PlayState::setOnHScript(const std::string& name, const kit::Value& value) {
+  if (script) script->setVariable(name, value);
+}
+
+void PlayState::destroyHScript() {
+  std::shared_ptr<HScript> running = script;
+  if (!running) return;
+  running->executeFunc("destroy");
+  script = nullptr;
+  running->destroy();
+}
 
 }  // namespace brisko

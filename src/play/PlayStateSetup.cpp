@@ -65,7 +65,6 @@ void PlayState::create() {
   animateatlas::AtlasFrameMaker::debugText = [weakSelf](const std::string& text) {
     if (auto p = weakSelf.lock()) p->addTextToDebug(text);
   };
-  if (script) callOnHScript("onCreate", {});
 
   // 3-7. Keys, achievements, rating rows.
   debugKeysChart = ClientPrefs::copyKey(ClientPrefs::keyBinds.get("debug_1"));
@@ -472,10 +471,9 @@ void PlayState::runIntro() {
       };
       kit::Tween::tween(p->camGame, {{"zoom", p->defaultCamZoom}}, 2.5, zoom);
     });
-  } else if (std::find_if(std::begin(content::kPixelIntroSongs), std::end(content::kPixelIntroSongs),
-                          [&](std::string_view s) { return matches(s, key); }) !=
-             std::end(content::kPixelIntroSongs)) {
-    if (matches(content::kAngryPixelIntroSong, key))
+  } else if (const auto& pixel = content::pixelIntroSongs();
+             matches(pixel.first, key) || matches(pixel.second, key) || matches(pixel.third, key)) {
+    if (matches(pixel.second, key))
       if (auto sound = Paths::sound("ANGRY")) kit::G::sound().play(sound);
     schoolIntro(nullptr);
   } else {

@@ -96,6 +96,16 @@ std::string lowerTrimmed(const std::string& s) {
 
 }  // namespace
 
+const char* BriskoLua::buildTarget() {
+#if defined(_WIN32)
+  return "windows";
+#elif defined(__APPLE__)
+  return "mac";
+#else
+  return "linux";
+#endif
+}
+
 kit::Value BriskoLua::Function_Stop = kit::Value(1);
 kit::Value BriskoLua::Function_Continue = kit::Value(0);
 
@@ -212,14 +222,7 @@ BriskoLua::BriskoLua(const std::string& script) {
   set("healthBarAlpha", ClientPrefs::healthBarAlpha);
   set("noResetButton", ClientPrefs::noReset);
   set("lowQuality", ClientPrefs::lowQuality);
-  // The platform the game was built for.
-#if defined(_WIN32)
-  set("buildTarget", "windows");
-#elif defined(__APPLE__)
-  set("buildTarget", "mac");
-#else
-  set("buildTarget", "linux");
-#endif
+  set("buildTarget", buildTarget());
 
   // Every callback set, bound to this script; then the presence callback.
   for (const auto& cb : LuaCallbacks::all())

@@ -50,6 +50,9 @@ class BriskoLua {
   static kit::Value Function_Stop;
   static kit::Value Function_Continue;
 
+  // The platform the game was built for ("windows", "mac", "linux"), as scripts see it.
+  static const char* buildTarget();
+
   // Stores a global (nothing without a state).
   void set(const std::string& variable, const kit::Value& data);
   // Calls the global function `event`; its result (numbers as floats, tables as arrays or keyed

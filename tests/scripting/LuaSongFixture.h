@@ -57,17 +57,20 @@ class LuaSong : public play_tests::JudgeRun {
     brisko::Paths::setCurrentModDirectory("");
   }
 
-  // Writes a file under the content root; a folder that is a link to the game's own becomes a real
-  // folder of links first.
+  // Writes a file under the content root. Every folder on the way that is a link to the game's own
+  // becomes a real folder of links first, so the file lands in the scratch tree, never in the game's.
   void write(const std::string& relative, const std::string& text) {
     fs::path file = root_ / relative;
-    fs::path dir = file.parent_path();
-    if (fs::is_symlink(dir)) {
+    fs::path dir = root_;
+    for (const auto& part : fs::path(relative).parent_path()) {
+      dir /= part;
+      if (!fs::is_symlink(dir)) continue;
       fs::path target = fs::read_symlink(dir);
       fs::remove(dir);
       fs::create_directory(dir);
       for (const auto& entry : fs::directory_iterator(target)) fs::create_symlink(entry.path(), dir / entry.path().filename());
     }
+    dir = file.parent_path();
     fs::create_directories(dir);
     std::ofstream(file) << text;
     written_.push_back(file);

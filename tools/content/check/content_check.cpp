@@ -31,6 +31,7 @@
 
 #include "Audio.h"
 #include "Canvas.h"
+#include "Gen.h"
 #include "Output.h"
 #include "Songs.h"
 
@@ -152,6 +153,8 @@ void checkText(const std::string& path, const json& entry) {
 
 struct Image {
   int w = 0, h = 0;
+  std::vector<unsigned char> rgba;  // straight alpha, row by row
+  int alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * w + x) * 4 + 3]; }
 };
 
 bool loadPng(const std::string& path, Image& img) {
@@ -174,10 +177,40 @@ bool loadPng(const std::string& path, Image& img) {
     fail(path, "does not decode");
     return false;
   }
-  stbi_image_free(px);
   img.w = w;
   img.h = h;
+  img.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
   return true;
+}
+
+// The picture mirrored left to right (what the game shows of a picture it flips).
+Image mirrored(const Image& img) {
+  Image out = img;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x)
+      std::copy_n(&img.rgba[(static_cast<size_t>(y) * img.w + x) * 4], 4,
+                  &out.rgba[(static_cast<size_t>(y) * img.w + (img.w - 1 - x)) * 4]);
+  return out;
+}
+
+// Pictures the game shows flipped. "flippedPlate": the word plate of the pause rows, which must
+// read the right way round on screen; "flippedFlushRight": a bar that sits against the right edge
+// of the screen with its slanted side facing the middle.
+void checkFlipped(const std::string& path, const Image& img, const json& entry) {
+  const Image shown = mirrored(img);
+  if (entry.contains("flippedPlate")) {
+    const content::Canvas want = content::plate(img.w, img.h, content::hex(0x2b2d42), entry["flippedPlate"].get<std::string>(), content::hex(0xffffff));
+    const std::vector<uint8_t> bytes = want.rgba8();
+    if (want.width() != img.w || want.height() != img.h || bytes != shown.rgba)
+      fail(path, "does not read \"" + entry["flippedPlate"].get<std::string>() + "\" the right way round once flipped");
+  }
+  if (entry.value("flippedFlushRight", false)) {
+    bool flush = true;
+    for (int y = 0; y < shown.h; ++y) flush = flush && shown.alpha(shown.w - 1, y) > 0;
+    if (!flush || shown.alpha(0, 0) != 0 || shown.alpha(0, shown.h - 1) == 0)
+      fail(path, "once flipped is not flush with the right edge with its slant facing left");
+  }
 }
 
 bool about(int have, int want) { return have >= want * 0.7 && have <= want * 1.3; }
@@ -197,10 +230,38 @@ void checkSize(const std::string& path, const Image& img, const json& entry) {
   }
 }
 
+// Pixels in each of the four lane colours (purple, blue, green, red), told by hue among the strong
+// colours; a picture that shows three or more of them in any amount looks like notes.
+void checkNoLaneColours(const std::string& path, const Image& img) {
+  const float laneHue[4] = {273, 217, 101, 355};
+  int count[4] = {0, 0, 0, 0};
+  for (int y = 0; y < img.h; y += 2)
+    for (int x = 0; x < img.w; x += 2) {
+      const unsigned char* p = &img.rgba[(static_cast<size_t>(y) * img.w + x) * 4];
+      if (p[3] < 128) continue;
+      float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+      float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+      if (mx < 0.3f || (mx - mn) / mx < 0.45f) continue;
+      float d = mx - mn, hue;
+      if (mx == r) hue = 60 * std::fmod((g - b) / d + 6, 6.0f);
+      else if (mx == g) hue = 60 * ((b - r) / d + 2);
+      else hue = 60 * ((r - g) / d + 4);
+      for (int i = 0; i < 4; ++i) {
+        float diff = std::fabs(hue - laneHue[i]);
+        if (std::min(diff, 360 - diff) < 20) ++count[i];
+      }
+    }
+  int lanes = 0;
+  for (int c : count) lanes += c > 400;
+  if (lanes >= 3) fail(path, "shows " + std::to_string(lanes) + " of the four lane colours: it may be read as notes");
+}
+
 void checkPng(const std::string& path, const json& entry) {
   Image img;
   if (!loadPng(path, img)) return;
   checkSize(path, img, entry);
+  checkFlipped(path, img, entry);
+  if (entry.value("noLaneColours", false)) checkNoLaneColours(path, img);
   if (entry.contains("sameSizeAs")) {
     Image other;
     std::string o = expandSame(entry["path"].get<std::string>(), path, entry["sameSizeAs"].get<std::string>());
@@ -336,6 +397,15 @@ void checkSparrow(const std::string& key, const json& entry) {
   Image img;
   if (!loadSparrow(key, frames, img)) return;
   checkFrames(key, frames, img, entry);
+  // Poses tell themselves apart: no frame carries a printed name (its top-left corner stays clear).
+  if (entry.value("unlabelled", false))
+    for (auto& f : frames) {
+      bool clear = true;
+      for (int y = f.y; y < std::min(f.y + 30, f.y + f.h) && clear; ++y)
+        for (int x = f.x; x < std::min(f.x + 48, f.x + f.w) && clear; ++x)
+          if (x < img.w && y < img.h && img.alpha(x, y) > 0) clear = false;
+      if (!clear) fail(key, "frame " + f.name + " has something printed in its top-left corner");
+    }
 }
 
 void checkPacker(const std::string& key, const json& entry) {
@@ -960,6 +1030,20 @@ void writeText(const fs::path& p, const std::string& s) {
   std::ofstream(p, std::ios::binary) << s;
 }
 
+void writeCanvas(const fs::path& p, const content::Canvas& c) {
+  auto bytes = content::encodePng(c);
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A figure in the middle of a clear frame, with or without a mark in its top-left corner.
+content::Canvas figureFrame(bool marked) {
+  content::Canvas c(60, 60);
+  c.fillRect(30, 34, 52, 56, content::hex(0x3a86ff));
+  if (marked) c.fillRect(6, 6, 30, 20, content::hex(0x1d1b26));
+  return c;
+}
+
 void writePng(const fs::path& p, int w, int h) {
   content::Canvas c(w, h);
   c.clear(content::hex(0x3a86ff));
@@ -993,6 +1077,36 @@ int selfTest() {
       {"png of the stated size", false, [](const fs::path& d) { writePng(d / "a.png", 40, 30); return json{{"path", "a.png"}, {"kind", "png"}, {"size", {40, 30}}}; }},
       {"png of another size", true, [](const fs::path& d) { writePng(d / "a.png", 41, 30); return json{{"path", "a.png"}, {"kind", "png"}, {"size", {40, 30}}}; }},
       {"missing file", true, [](const fs::path&) { return json{{"path", "none.png"}, {"kind", "png"}}; }},
+      {"row plate stored mirrored for the game's flip", false, [](const fs::path& d) {
+         writeCanvas(d / "p.png", content::plate(120, 40, content::hex(0x2b2d42), "GO ON", content::hex(0xffffff)).flippedX());
+         return json{{"path", "p.png"}, {"kind", "png"}, {"flippedPlate", "GO ON"}};
+       }},
+      {"row plate that reads mirrored once flipped", true, [](const fs::path& d) {
+         writeCanvas(d / "p.png", content::plate(120, 40, content::hex(0x2b2d42), "GO ON", content::hex(0xffffff)));
+         return json{{"path", "p.png"}, {"kind", "png"}, {"flippedPlate", "GO ON"}};
+       }},
+      {"backdrop with the four lane colours", true, [](const fs::path& d) {
+         content::Canvas c(200, 100);
+         for (int i = 0; i < 4; ++i) c.fillRect(i * 50.0f, 0, i * 50.0f + 50, 100, content::laneColor(i));
+         writeCanvas(d / "b.png", c);
+         return json{{"path", "b.png"}, {"kind", "png"}, {"noLaneColours", true}};
+       }},
+      {"backdrop in one strong colour", false, [](const fs::path& d) {
+         content::Canvas c(200, 100);
+         c.fillRect(0, 0, 200, 100, content::laneColor(1));
+         writeCanvas(d / "b.png", c);
+         return json{{"path", "b.png"}, {"kind", "png"}, {"noLaneColours", true}};
+       }},
+      {"pose frames without printed names", false, [](const fs::path& d) {
+         writeCanvas(d / "s.png", figureFrame(false));
+         writeText(d / "s.xml", subTextures({"idle0000"}, 60));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"unlabelled", true}};
+       }},
+      {"pose frame with its name printed in the corner", true, [](const fs::path& d) {
+         writeCanvas(d / "s.png", figureFrame(true));
+         writeText(d / "s.xml", subTextures({"idle0000"}, 60));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"unlabelled", true}};
+       }},
       {"sheet with every prefix", false, [](const fs::path& d) {
          writePng(d / "s.png", 20, 20);
          writeText(d / "s.xml", subTextures({"idle0000", "idle0001", "hey0000"}, 20));
@@ -1086,7 +1200,11 @@ int selfTest() {
 
 int main(int argc, char** argv) {
   std::string required;
-  if (argc == 2 && std::string(argv[1]) == "--self-test") return selfTest();
+  // The word plates are drawn again from the fonts of the tree (the self-test runs in the source root).
+  if (argc == 2 && std::string(argv[1]) == "--self-test") {
+    content::setFontFolder("assets/fonts", "flixel/fonts");
+    return selfTest();
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--root") gRoot = argv[i + 1];
@@ -1096,6 +1214,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: content_check --root DIR --required FILE\n";
     return 2;
   }
+  content::setFontFolder((gRoot / "assets/fonts").string(), (gRoot / "flixel/fonts").string());
   std::string text;
   if (!readFile(required, text)) {
     std::cerr << "cannot read " << required << "\n";

@@ -1,4 +1,5 @@
-// Play characters: bf, dad, gf (justGf shares gf's sheet). One pose per animation, labelled.
+// Play characters: bf, dad, gf (justGf shares gf's sheet). One pose per animation; the poses alone
+// tell the animations apart.
 #include "Gen.h"
 
 namespace content {
@@ -62,10 +63,9 @@ Pose missPose(int dir, float amount) {
   return p;
 }
 
-Canvas frame(Who who, const Pose& pose, const std::string& label) {
+Canvas frame(Who who, const Pose& pose) {
   Canvas c(kFrame, kFrame);
   drawFigure(c, who, pose, 1.0f, kFrame / 2.0f, 0);
-  drawTag(c, label, 6, 6, 18);
   return c;
 }
 
@@ -115,18 +115,16 @@ const char* kDirLower[4] = {"left", "down", "up", "right"};
 void boyfriend(Output& out) {
   Sheet s;
   const Who w = Who::Bf;
-  for (int i = 0; i < 14; ++i) s.add("BF idle dance", frame(w, idlePose(i / 13.0f), "idle"));
+  for (int i = 0; i < 14; ++i) s.add("BF idle dance", frame(w, idlePose(i / 13.0f)));
   for (int d = 0; d < 4; ++d) {
-    std::string a = std::string("sing") + kDirUpper[d];
-    s.add(std::string("BF sing ") + kDirLower[d], frame(w, singPose(d, 1.0f), a));
-    s.add(std::string("BF sing ") + kDirLower[d], frame(w, singPose(d, 0.85f), a));
-    s.add(std::string("BF sing ") + kDirLower[d], frame(w, singPose(d, 0.8f), a));
+    s.add(std::string("BF sing ") + kDirLower[d], frame(w, singPose(d, 1.0f)));
+    s.add(std::string("BF sing ") + kDirLower[d], frame(w, singPose(d, 0.85f)));
+    s.add(std::string("BF sing ") + kDirLower[d], frame(w, singPose(d, 0.8f)));
   }
   for (int d = 0; d < 4; ++d) {
-    std::string a = std::string("sing") + kDirUpper[d] + "miss";
-    s.add(std::string("BF miss ") + kDirLower[d], frame(w, missPose(d, 1.0f), a));
-    s.add(std::string("BF miss ") + kDirLower[d], frame(w, missPose(d, 0.8f), a));
-    s.add(std::string("BF miss ") + kDirLower[d], frame(w, missPose(d, 0.7f), a));
+    s.add(std::string("BF miss ") + kDirLower[d], frame(w, missPose(d, 1.0f)));
+    s.add(std::string("BF miss ") + kDirLower[d], frame(w, missPose(d, 0.8f)));
+    s.add(std::string("BF miss ") + kDirLower[d], frame(w, missPose(d, 0.7f)));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -135,7 +133,7 @@ void boyfriend(Output& out) {
     p.eyes = Eyes::Star;
     p.mouth = Mouth::Grin;
     p.stretch = 0.04f - i * 0.01f;
-    s.add("BF hey", frame(w, p, "hey"));
+    s.add("BF hey", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -147,7 +145,7 @@ void boyfriend(Output& out) {
     p.mouth = Mouth::Wobble;
     p.tint = hex(0xe63946);
     p.tintAmount = 0.3f - i * 0.06f;
-    s.add("BF hurt", frame(w, p, "hurt"));
+    s.add("BF hurt", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -159,7 +157,7 @@ void boyfriend(Output& out) {
     p.handR = {34, 120};
     p.eyes = Eyes::Wide;
     p.mouth = Mouth::O;
-    s.add("BF dodge", frame(w, p, "dodge"));
+    s.add("BF dodge", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -170,7 +168,7 @@ void boyfriend(Output& out) {
     p.eyes = Eyes::Wide;
     p.mouth = Mouth::Wobble;
     p.sweat = true;
-    s.add("BF scared", frame(w, p, "scared"));
+    s.add("BF scared", frame(w, p));
   }
   // Death: a fall over ten frames, then a few bounces on the ground.
   auto lying = [](float e) {
@@ -190,12 +188,12 @@ void boyfriend(Output& out) {
     if (i >= 10) p.dy -= (i % 2 ? 6.0f : 0.0f) * (16 - i) / 6.0f;
     p.stars = i >= 10;
     p.starPhase = i * 0.5f;
-    s.add("BF dies", frame(w, p, "firstDeath"));
+    s.add("BF dies", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p = lying(1);
     p.soul = 0.2f + i * 0.18f;
-    s.add("BF dead loop", frame(w, p, "deathLoop"));
+    s.add("BF dead loop", frame(w, p));
   }
   for (int i = 0; i < 6; ++i) {
     Pose p = lying(1);
@@ -204,7 +202,7 @@ void boyfriend(Output& out) {
     p.tintAmount = 0.6f * (1 - i / 6.0f);
     p.eyes = Eyes::Closed;
     p.mouth = Mouth::Smile;
-    s.add("BF dead confirm", frame(w, p, "deathConfirm"));
+    s.add("BF dead confirm", frame(w, p));
   }
   s.writeSparrow(out, "images/characters/BOYFRIEND");
 
@@ -226,13 +224,12 @@ void boyfriend(Output& out) {
 void dad(Output& out) {
   Sheet s;
   const Who w = Who::Dad;
-  for (int i = 0; i < 12; ++i) s.add("Dad idle dance", frame(w, idlePose(i / 11.0f), "idle"));
+  for (int i = 0; i < 12; ++i) s.add("Dad idle dance", frame(w, idlePose(i / 11.0f)));
   for (int d = 0; d < 4; ++d) {
-    std::string a = std::string("sing") + kDirUpper[d];
     std::string pre = std::string("Dad Sing Note ") + kDirUpper[d];
-    s.add(pre, frame(w, singPose(d, 1.0f), a));
-    s.add(pre, frame(w, singPose(d, 0.85f), a));
-    s.add(pre, frame(w, singPose(d, 0.8f), a));
+    s.add(pre, frame(w, singPose(d, 1.0f)));
+    s.add(pre, frame(w, singPose(d, 0.85f)));
+    s.add(pre, frame(w, singPose(d, 0.8f)));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -240,7 +237,7 @@ void dad(Output& out) {
     p.handR = {100, 70.0f + i * 6};
     p.eyes = Eyes::Star;
     p.mouth = Mouth::Grin;
-    s.add("Dad hey", frame(w, p, "hey"));
+    s.add("Dad hey", frame(w, p));
   }
   s.writeSparrow(out, "images/characters/DAD");
   std::vector<AnimRow> anims = {{"idle", "Dad idle dance"}};
@@ -268,7 +265,7 @@ Pose gfDance(int i) {
 void girlfriend(Output& out) {
   Sheet s;
   const Who w = Who::Gf;
-  for (int i = 0; i < 30; ++i) s.add("GF dance", frame(w, gfDance(i), i < 15 ? "danceLeft" : "danceRight"));
+  for (int i = 0; i < 30; ++i) s.add("GF dance", frame(w, gfDance(i)));
   for (int i = 0; i < 4; ++i) {
     Pose p;
     p.handL = {-110, 60.0f + i * 8};
@@ -276,7 +273,7 @@ void girlfriend(Output& out) {
     p.eyes = Eyes::Star;
     p.mouth = Mouth::Grin;
     p.hair = (i % 2) ? 0.5f : -0.5f;
-    s.add("GF cheer", frame(w, p, "cheer"));
+    s.add("GF cheer", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -288,7 +285,7 @@ void girlfriend(Output& out) {
     p.handL = {-40, 300};
     p.handR = {40, 300};
     p.headTilt = -0.1f + i * 0.02f;
-    s.add("GF sad", frame(w, p, "sad"));
+    s.add("GF sad", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -298,7 +295,7 @@ void girlfriend(Output& out) {
     p.handL = {-40, 160};
     p.handR = {40, 160};
     p.sweat = true;
-    s.add("GF scared", frame(w, p, "scared"));
+    s.add("GF scared", frame(w, p));
   }
   for (int i = 0; i < 4; ++i) {
     Pose p;
@@ -306,13 +303,12 @@ void girlfriend(Output& out) {
     p.eyes = i < 2 ? Eyes::Wide : Eyes::Closed;
     p.mouth = Mouth::O;
     p.headDy = i * 2.0f;
-    s.add("GF hair fall", frame(w, p, "hairFall"));
+    s.add("GF hair fall", frame(w, p));
   }
   for (int d = 0; d < 4; ++d) {
-    std::string a = std::string("sing") + kDirUpper[d];
     std::string pre = std::string("GF sing ") + kDirLower[d];
-    s.add(pre, frame(w, singPose(d, 1.0f), a));
-    s.add(pre, frame(w, singPose(d, 0.85f), a));
+    s.add(pre, frame(w, singPose(d, 1.0f)));
+    s.add(pre, frame(w, singPose(d, 0.85f)));
   }
   s.writeSparrow(out, "images/characters/GF");
 

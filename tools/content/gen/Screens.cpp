@@ -40,7 +40,9 @@ void pause(Output& out) {
   for (auto* r : rows) {
     std::string word = r;
     for (auto& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    out.png(std::string("assets/images/pause/buttons/") + r + ".png", plate(436, 86, hex(0x2b2d42), word, hex(0xffffff)));
+    // The pause menu shows its rows flipped: stored mirrored, they read the right way round there.
+    out.png(std::string("assets/images/pause/buttons/") + r + ".png",
+            plate(436, 86, hex(0x2b2d42), word, hex(0xffffff)).flippedX());
   }
   {
     Canvas c(120, 120);
@@ -60,7 +62,7 @@ void pause(Output& out) {
     Canvas c(420, 720);
     c.fill(polygon({{120, 0}, {420, 0}, {420, 720}, {0, 720}}), hex(0x7b4fc9, 0.85f));
     c.fill(polygon({{120, 0}, {140, 0}, {20, 720}, {0, 720}}), hex(0xffd166));
-    out.png("assets/images/pause/cpsa.png", c);
+    out.png("assets/images/pause/cpsa.png", c.flippedX());  // shown flipped, against the right edge
   }
   {
     Sheet s;
@@ -147,7 +149,6 @@ void dialogue(Output& out) {
       Palette pal = paletteOf(who);
       c.draw(roundBox({230, 440}, 170, 90, 60), pal.main, kInk, 5);
       drawHead(c, who, {230, 230}, 150, Eyes::Open, f % 2 ? Mouth::Open : Mouth::O, 0.03f * (f % 2));
-      drawTag(c, "talk", 6, 6, 18);
       p.add(name + " portrait talking", c);
     }
     for (int f = 0; f < 2; ++f) {
@@ -155,7 +156,6 @@ void dialogue(Output& out) {
       Palette pal = paletteOf(who);
       c.draw(roundBox({230, 440}, 170, 90, 60), pal.main, kInk, 5);
       drawHead(c, who, {230, 230 + f * 2.0f}, 150, f ? Eyes::Closed : Eyes::Open, Mouth::Smile);
-      drawTag(c, "idle", 6, 6, 18);
       p.add(name + " portrait idle", c);
     }
     p.writeSparrow(out, "images/dialogue/" + name + "_portrait");

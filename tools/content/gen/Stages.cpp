@@ -26,8 +26,11 @@ void stage(Output& out) {
   Canvas back = backdrop(2400, 1300, hex(0x2b2d42), hex(0x4a4e69));
   gridLines(back, hex(0x22223b, 0.5f), 150, 4);
   back.draw(roundBox({1200, 520}, 620, 300, 30), hex(0x1d1b26), hex(0x8d99ae), 10);
-  for (int i = 0; i < 4; ++i)
-    drawLaneArrow(back, {780.0f + i * 280, 520}, 70, i, withAlpha(laneColor(i), 0.55f), 5);
+  // A level meter in one colour on the screen: nothing on a stage may look like a note.
+  for (int i = 0; i < 11; ++i) {
+    float h = 60.0f + 140.0f * (0.5f + 0.5f * std::sin(i * 1.3f));
+    back.fill(roundBox({850.0f + i * 70, 700 - h / 2}, 22, h / 2, 8), hex(0x8d99ae, 0.55f));
+  }
   out.png("assets/images/stageback.png", back);
 
   Canvas front(2200, 400);

@@ -367,15 +367,54 @@ void Song::onLoadJson(SongChart& chart) {
   chart.events = std::move(events);
 }
 
-std::shared_ptr<SongChart> Song::loadFromJson(const std::string& jsonInput, const std::string& folder,
-                                              std::string* error) {
+namespace {
+// "data/<folder>/<file>.json" of a chart; "" and the reason when a name is no plain file name.
+std::string chartKey(const std::string& jsonInput, const std::string& folder, std::string* error) {
   const std::string folderName = Paths::songFolderName(folder);
   const std::string fileName = Paths::songFolderName(jsonInput);
   if (!Paths::isPlainSegment(folderName) || !Paths::isPlainSegment(fileName)) {
     if (error) *error = "Not a valid song or chart name: \"" + folder + "\" / \"" + jsonInput + "\"";
+    return "";
+  }
+  return "data/" + folderName + "/" + fileName + ".json";
+}
+}  // namespace
+
+std::string Song::chartSource(const std::string& jsonInput, const std::string& folder, std::string* error) {
+  const std::string key = chartKey(jsonInput, folder, error);
+  if (key.empty()) return "";
+  std::string source = Paths::modFolders(key);
+  if (Paths::fileOnDisk(source)) return source;
+  source = Paths::assetsPath(key);
+  if (Paths::fileOnDisk(source)) return source;
+  if (error) *error = "Chart not found: " + key;
+  return "";
+}
+
+std::shared_ptr<SongChart> Song::chartFromText(std::string_view text, const std::string& source, std::string* error) {
+  // Anything after the last closing brace (stray bytes after the JSON) is dropped.
+  size_t end = text.find_last_of('}');
+  std::string_view json;
+  if (end != std::string::npos) json = text.substr(0, end + 1);
+  size_t start = json.find_first_not_of(" \t\r\n");
+  json = start == std::string_view::npos ? std::string_view() : json.substr(start);
+  if (json.empty()) {
+    if (error) *error = source + ": no JSON object in the file";
     return nullptr;
   }
-  const std::string key = "data/" + folderName + "/" + fileName + ".json";
+  std::string perr;
+  auto chart = parseJSONshit(json, &perr);
+  if (!chart) {
+    if (error) *error = source + ": " + perr;
+    return nullptr;
+  }
+  return chart;
+}
+
+std::shared_ptr<SongChart> Song::loadFromJson(const std::string& jsonInput, const std::string& folder,
+                                              std::string* error) {
+  const std::string key = chartKey(jsonInput, folder, error);
+  if (key.empty()) return nullptr;
 
   std::optional<std::string> text;
   std::string source = Paths::modFolders(key);
@@ -394,23 +433,8 @@ std::shared_ptr<SongChart> Song::loadFromJson(const std::string& jsonInput, cons
     }
   }
 
-  // Anything after the last closing brace (stray bytes after the JSON) is dropped.
-  size_t end = text->find_last_of('}');
-  std::string_view json;
-  if (end != std::string::npos) json = std::string_view(*text).substr(0, end + 1);
-  size_t start = json.find_first_not_of(" \t\r\n");
-  json = start == std::string_view::npos ? std::string_view() : json.substr(start);
-  if (json.empty()) {
-    if (error) *error = source + ": no JSON object in the file";
-    return nullptr;
-  }
-
-  std::string perr;
-  auto chart = parseJSONshit(json, &perr);
-  if (!chart) {
-    if (error) *error = source + ": " + perr;
-    return nullptr;
-  }
+  auto chart = chartFromText(*text, source, error);
+  if (!chart) return nullptr;
   if (jsonInput != "events") StageData::loadDirectory(*chart);
   onLoadJson(*chart);
   return chart;

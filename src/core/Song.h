@@ -149,6 +149,14 @@ class Song {
   // name, parse error with its line and column, a record the game cannot use).
   static std::shared_ptr<SongChart> loadFromJson(const std::string& jsonInput, const std::string& folder,
                                                  std::string* error = nullptr);
+  // Where loadFromJson would read a chart from (mods first, then assets/), as a path under the
+  // content root; "" and the reason when the name is not usable or no such file is on disk.
+  static std::string chartSource(const std::string& jsonInput, const std::string& folder,
+                                 std::string* error = nullptr);
+  // The cleaning and parsing of loadFromJson, without the stage lookup or the old-format
+  // conversion: touches no shared state, so it may run on a worker. `source` names the file in errors.
+  static std::shared_ptr<SongChart> chartFromText(std::string_view text, const std::string& source,
+                                                  std::string* error = nullptr);
   // Converts an old chart in place: "player3" into "gfVersion", negative-lane rows into "events".
   static void onLoadJson(SongChart& chart);
   // Parses a chart document and gives its "song" record with validScore set; null and an error

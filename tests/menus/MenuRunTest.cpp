@@ -97,15 +97,16 @@ TEST_F(MenuRun, TitleMainMenuCreditsFreeplayAndBack) {
   EXPECT_EQ(MainMenuState::curSelected, 3);
   frame("5-main-menu-credits");
 
-  // 6. Freeplay, a song to the right, back.
+  // 6. Freeplay, a song down, back.
+  brisko::FreeplayState::curSelected = 0;
   press(Key::UP);
   press(Key::UP);
   press(Key::ENTER);
   auto* freeplay = until<brisko::FreeplayState>(2.5);
   ASSERT_TRUE(freeplay);
   stepFor(1);
-  press(Key::RIGHT);
-  EXPECT_EQ(freeplay->selected(), 1);
+  press(Key::DOWN);
+  EXPECT_EQ(brisko::FreeplayState::curSelected, 1);
   frame("6-freeplay");
   menu = backOnMainMenu(Key::ESCAPE, nullptr);
   ASSERT_TRUE(menu);

@@ -190,22 +190,25 @@ TEST_F(ResetPrompt, ADifficultyOrWeekThatNamesNothingErasesNothing) {
 TEST_F(ResetPrompt, FreeplaysResetKeyAsksForTheChosenSongWithItsIcon) {
   game.reset();
   brisko::FlxTransitionableState::skipNextTransOut = true;
+  brisko::FreeplayState::curSelected = 0;
+  brisko::FreeplayState::lastDifficultyName = "";
   game = std::make_unique<testing_support::TestGame>([] { return std::make_shared<brisko::FreeplayState>(); });
   bindMainSave();
   step();
   auto* freeplay = dynamic_cast<brisko::FreeplayState*>(screen());
   ASSERT_TRUE(freeplay);
-  const auto& entry = freeplay->entries()[static_cast<size_t>(freeplay->selected())];
+  ASSERT_FALSE(freeplay->songs.empty());
+  const auto& entry = freeplay->songs.front();
   press(Key::R);
   step();
   auto p = std::dynamic_pointer_cast<ResetScoreSubState>(screen()->subState);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->song, entry.song);
-  EXPECT_EQ(p->subject(), entry.song + " (Normal)?");
+  EXPECT_EQ(p->song, entry.songName);
+  EXPECT_EQ(p->subject(), entry.songName + " (Normal)?");
   ASSERT_TRUE(p->icon);
-  EXPECT_EQ(p->icon->getCharacter(), entry.character);
-  press(Key::LEFT);  // the list holds still meanwhile
-  EXPECT_EQ(freeplay->selected(), 0);
+  EXPECT_EQ(p->icon->getCharacter(), entry.songCharacter);
+  press(Key::DOWN);  // the list holds still meanwhile
+  EXPECT_EQ(brisko::FreeplayState::curSelected, 0);
 }
 
 }  // namespace

@@ -467,7 +467,10 @@ void FreeplayState::update(double elapsed) {
   lerpRating = lerpRating + (intendedRating - lerpRating) * std::clamp(elapsed * 12, 0.0, 1.0);
   if (std::abs(lerpScore - intendedScore) <= 10) lerpScore = intendedScore;
   if (std::abs(lerpRating - intendedRating) <= 0.01) lerpRating = intendedRating;
-  if (scoreText) {
+  // The line is made again only when a shown number changed (no text built per frame at rest).
+  if (scoreText && (lerpScore != shownScore_ || lerpRating != shownRating_ || scoreText->text().empty())) {
+    shownScore_ = lerpScore;
+    shownRating_ = lerpRating;
     scoreText->setText("SCORE: " + std::to_string(lerpScore) + " (" + percentText(lerpRating) + "%)");
     scoreText->screenCenter(kit::Axes::X);
   }

@@ -158,6 +158,8 @@ class FreeplayState : public MusicBeatState {
   kit::TaskHandle preview_;
   std::uint64_t previewTicket_ = 0;
   bool leaving_ = false;
+  int shownScore_ = 0;
+  double shownRating_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 
   // Every preview asked for, and destroyFreeplayVocals, moves this on; a result that finds it

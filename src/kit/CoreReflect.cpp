@@ -1,6 +1,7 @@
 // Script names of the kit's core classes: points, objects, sprites, animations, groups, cameras and
 // the global FlxG.
 #include "kit/Camera.h"
+#include "kit/Frames.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Gamepad.h"
@@ -209,6 +210,28 @@ KIT_REFLECT_CLASS(kit::AnimationController, "flixel.animation.FlxAnimationContro
   cls.method("restart", [](kit::AnimationController& c) { c.restart(); });
 }
 
+// A sprite's frames as scripts read them: how many, and each one's name and size (read only: a
+// script cannot leave a sprite without frames).
+KIT_REFLECT_CLASS(kit::Frame, "flixel.graphics.frames.FlxFrame") {
+  cls.readonly("name", [](kit::Frame& f) { return Value(f.name); });
+  cls.readonly("width", [](kit::Frame& f) { return f.sourceSize.x; });
+  cls.readonly("height", [](kit::Frame& f) { return f.sourceSize.y; });
+  cls.readonly("angle", [](kit::Frame& f) { return f.angle; });
+}
+
+KIT_REFLECT_CLASS(kit::FrameCollection, "flixel.graphics.frames.FlxFramesCollection") {
+  cls.readonly("numFrames", [](kit::FrameCollection& c) { return static_cast<int>(c.numFrames()); });
+  cls.readonly("frames", [](kit::FrameCollection& c) {
+    Value out = Value::array();
+    for (const auto& f : c.frames) out.push(Value::object(f));
+    return out;
+  });
+  cls.method("getByName", [](kit::FrameCollection& c, const std::string& name) {
+    auto it = c.framesHash.find(name);
+    return it == c.framesHash.end() ? Value() : Value::object(it->second);
+  });
+}
+
 KIT_REFLECT_CLASS(kit::Sprite, "flixel.FlxSprite") {
   cls.base<kit::Object>();
   cls.field("offset", &kit::Sprite::offset);
@@ -231,6 +254,7 @@ KIT_REFLECT_CLASS(kit::Sprite, "flixel.FlxSprite") {
                                : static_cast<kit::BlendMode>(std::clamp<int64_t>(v.asInt(), 0, 14));
       });
   cls.readonly("numFrames", [](kit::Sprite& s) { return s.numFrames(); });
+  cls.readonly("frames", [](kit::Sprite& s) { return Value::object(s.frames()); });
   cls.property(
       "clipRect",
       [](kit::Sprite& s) -> Value {

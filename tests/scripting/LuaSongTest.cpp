@@ -472,4 +472,19 @@ TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
   EXPECT_EQ(p.modchartSprites.at("q")->frames()->frames[0]->name.rfind("BG girls", 0), 0u);
 }
 
+TEST_F(LuaProperties, ASpritesFramesReadByNameAndCannotBeWritten) {
+  PlayState& p = withScript(
+      "function frames() return {getProperty('boyfriend.frames.numFrames'), getProperty('boyfriend.frames.frames') ~= nil} end\n"
+      "function firstName() return getPropertyFromGroup('boyfriendGroup', 0, 'frames.numFrames') end\n"
+      "function breakIt() setProperty('boyfriend.frames.numFrames', 0) end\n");
+  BriskoLua& s = script(p);
+  ASSERT_TRUE(p.boyfriend->frames());
+  const int count = static_cast<int>(p.boyfriend->frames()->numFrames());
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(s.call("frames", {}).toString(), "[" + std::to_string(count) + ",true]");
+  EXPECT_EQ(s.call("firstName", {}), Value(count));
+  s.call("breakIt", {});
+  EXPECT_EQ(static_cast<int>(p.boyfriend->frames()->numFrames()), count);
+}
+
 }  // namespace lua_song_tests

@@ -408,6 +408,29 @@ KIT_REFLECT_CLASS(SpriteAnimationLibrary, "animateatlas.displayobject.SpriteAnim
   cls.field("frameRate", &L::frameRate);
   cls.field("smoothing", &L::smoothing);
   cls.readonly("_defaultSymbolName", [](L& l) { return kit::Value(l._defaultSymbolName); });
+  // The parsed files and the pool, read only: scripts see them, the library keeps what it draws with.
+  cls.readonly("_atlas", [](L& l) {
+    kit::Value out = kit::Value::map();
+    for (const auto& [name, record] : l._atlas) out.set(name, record);
+    return out;
+  });
+  cls.readonly("_symbolData", [](L& l) {
+    kit::Value out = kit::Value::map();
+    for (const auto& [name, record] : l._symbolData) out.set(name, record);
+    return out;
+  });
+  cls.readonly("_symbolPool", [](L& l) {
+    kit::Value out = kit::Value::map();
+    for (const auto& [name, pool] : l._symbolPool) {
+      kit::Value list = kit::Value::array();
+      for (const auto& symbol : pool) list.push(kit::Value::object(symbol));
+      out.set(name, list);
+    }
+    return out;
+  });
+  cls.readonly("_texture", [](L& l) { return kit::Value::object(l._texture); });
+  cls.staticReadonly("STD_MATRIX3D_DATA", [] { return L::STD_MATRIX3D_DATA(); });
+  cls.staticReadonly("ATLAS_SPRITE_SYMBOL", [] { return kit::Value(L::ATLAS_SPRITE_SYMBOL); });
   cls.method("hasSymbol", [](L& l, std::vector<kit::Value>& a) { return kit::Value(l.hasSymbol(libraryArg(a, 0).asString())); });
   cls.method("getSymbolData", [](L& l, std::vector<kit::Value>& a) { return l.getSymbolData(libraryArg(a, 0).asString()); });
   cls.method("getSpriteData", [](L& l, std::vector<kit::Value>& a) { return l.getSpriteData(libraryArg(a, 0).asString()); });

@@ -338,6 +338,14 @@ KIT_REFLECT_CLASS(SpriteSymbol, "animateatlas.displayobject.SpriteSymbol") {
   cls.readonly("type", [](SpriteSymbol& s) { return kit::Value(s.type()); });
   cls.readonly("loopMode", [](SpriteSymbol& s) { return kit::Value(s.loopMode()); });
   cls.field("smoothing", &SpriteSymbol::smoothing);
+  // The instance's own fields, read only: a write could leave it without frames, layers or sheet.
+  cls.readonly("_symbolName", [](SpriteSymbol& s) { return kit::Value(s.symbolName()); });
+  cls.readonly("_type", [](SpriteSymbol& s) { return kit::Value(s.type()); });
+  cls.readonly("_loopMode", [](SpriteSymbol& s) { return kit::Value(s.loopMode()); });
+  cls.readonly("_currentFrame", [](SpriteSymbol& s) { return s.currentFrame(); });
+  cls.readonly("_composedFrame", [](SpriteSymbol& s) { return s.composedFrame(); });
+  cls.readonly("_numFrames", [](SpriteSymbol& s) { return s.numFrames(); });
+  cls.readonly("_frameLabels", [](SpriteSymbol& s) { return namesValue(s.getFrameLabels()); });
   cls.method("getFrame", [](SpriteSymbol& s, std::vector<kit::Value>& a) { return kit::Value(s.getFrame(symbolArg(a, 0).asString())); });
   cls.method("getFrameLabels", [](SpriteSymbol& s, std::vector<kit::Value>&) { return namesValue(s.getFrameLabels()); });
   cls.method("setType", [](SpriteSymbol& s, std::vector<kit::Value>& a) { s.setType(optionalText(symbolArg(a, 0))); });

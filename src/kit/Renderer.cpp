@@ -249,6 +249,15 @@ void Renderer::beginFrame() {
 void Renderer::renderCamera(Camera& cam) {
   Impl& I = *impl_;
   DrawList& list = cam.drawList();
+  // A camera that shows nothing (no quads, a transparent background, no filter that could change
+  // a transparent picture) would clear, filter and composite a picture that adds nothing: skip it.
+  if (list.vertices.empty() && alphaOf(cam.bgColor) == 0) {
+    bool filtersShow = false;
+    if (cam.filtersEnabled)
+      for (const auto& f : cam.filters)
+        if (f && !f->leavesPictureUnchanged()) filtersShow = true;
+    if (!filtersShow) return;
+  }
   auto& slot = I.targets[&cam];
   if (!slot) slot = std::make_unique<CameraTargets>();
   I.lastUsed[&cam] = I.frame;

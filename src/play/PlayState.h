@@ -361,6 +361,9 @@ class PlayState : public MusicBeatState {
 
   // ---- Countdown and song start (PlayStateCountdown.cpp) ----------------------------------------
   void startCountdown();
+  // Loads the countdown's pictures and sounds into the caches (the song set-up does, with its other
+  // preloads).
+  void precacheCountdown();
   void startSong();
   void startAndEnd();
 

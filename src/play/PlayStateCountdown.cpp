@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Conductor.h"
+#include "core/CoolUtil.h"
 #include "core/Paths.h"
 #include "kit/Ease.h"
 #include "kit/G.h"
@@ -30,6 +31,8 @@ constexpr const char* kCountdownImages[2][3] = {
     {"ready", "set", "go"},
     {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"},
 };
+// The tick sounds in tick order (the stage's intro suffix goes after each).
+constexpr const char* kCountdownSounds[4] = {"intro3", "intro2", "intro1", "introGo"};
 
 // Beats between two dances: a divisor of 0 acts as 1, a negative one as its size.
 int danceDivisor(double beats) {
@@ -166,24 +169,13 @@ void PlayState::startCountdown() {
         };
 
         switch (*counter) {
-          case 0:
-            sound("intro3");
-            break;
-          case 1:
-            p.countdownReady = show(0);
-            sound("intro2");
-            break;
-          case 2:
-            p.countdownSet = show(1);
-            sound("intro1");
-            break;
-          case 3:
-            p.countdownGo = show(2);
-            sound("introGo");
-            break;
-          default:
-            break;
+          case 0: break;
+          case 1: p.countdownReady = show(0); break;
+          case 2: p.countdownSet = show(1); break;
+          case 3: p.countdownGo = show(2); break;
+          default: break;
         }
+        if (*counter >= 0 && *counter < 4) sound(kCountdownSounds[*counter]);
 
         if (p.notes) {
           p.notes->forEachAlive([](const std::shared_ptr<Note>& note) {
@@ -198,6 +190,12 @@ void PlayState::startCountdown() {
         ++*counter;
       },
       5);
+}
+
+void PlayState::precacheCountdown() {
+  // The ticks then find their pictures and sounds in the caches: no tick reads a file mid-song.
+  for (const char* image : kCountdownImages[isPixelStage ? 1 : 0]) Paths::returnGraphic(image);
+  for (const char* sound : kCountdownSounds) CoolUtil::precacheSound(sound + introSoundsSuffix);
 }
 
 void PlayState::startSong() {

@@ -353,6 +353,7 @@ void PlayState::create() {
   runIntro();
   RecalculateRating();
   for (const char* miss : {"missnote1", "missnote2", "missnote3"}) CoolUtil::precacheSound(miss);
+  precacheCountdown();
   CoolUtil::precacheMusic(std::string(content::kPauseMusic));
   presence(detailsText, false);
   if (!ClientPrefs::controllerMode) {

@@ -10,6 +10,8 @@
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Object.h"
+#include "kit/Renderer.h"
+#include "kit/Shader.h"
 #include "kit/Sprite.h"
 #include "support/TestGame.h"
 
@@ -246,4 +248,46 @@ TEST(Camera, ShakeMovesThePictureNotTheScroll) {
   tg.step(0.3);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(cam->shakeOffset().x, 0);
+}
+
+// A camera that shows nothing costs nothing: no clear, no filter pass, no composite, and the frame
+// is the same as without it; a filter that would leave the picture unchanged does not make it draw.
+TEST(CameraCost, AnEmptyTransparentCameraDrawsNothing) {
+  struct Screen : kit::State {
+    void create() override {
+      auto s = std::make_shared<kit::Sprite>(40, 40);
+      s->makeGraphic(30, 30, 0xFF20C040);
+      add(s);
+    }
+  };
+  testing_support::TestGame tg([] { return std::make_shared<Screen>(); });
+  auto drawCalls = [&] {
+    long before = tg.game->renderer()->drawCalls();
+    testing_support::Capture c = tg.draw();
+    return std::make_pair(tg.game->renderer()->drawCalls() - before, c.rgba);
+  };
+  auto [alone, frameAlone] = drawCalls();
+  auto empty = std::make_shared<kit::Camera>(0, 0, kit::G::width, kit::G::height);
+  empty->bgColor = 0;
+  kit::G::cameras().add(empty, false);
+  auto [withEmpty, frameWithEmpty] = drawCalls();
+  EXPECT_EQ(withEmpty, alone);
+  EXPECT_EQ(frameWithEmpty, frameAlone);
+
+  struct Unchanged : kit::Shader {
+    bool leavesPictureUnchanged() const override { return true; }
+  };
+  empty->setFilters({std::make_shared<Unchanged>()});
+  EXPECT_EQ(drawCalls().first, alone);
+  // A filter that may change a transparent picture, a background or a flash makes it draw again.
+  empty->setFilters({std::make_shared<kit::Shader>()});
+  EXPECT_GT(drawCalls().first, alone);
+  empty->setFilters({});
+  empty->bgColor = 0x40FF0000;
+  auto [tinted, frameTinted] = drawCalls();
+  EXPECT_GT(tinted, alone);
+  EXPECT_NE(frameTinted, frameAlone);
+  empty->bgColor = 0;
+  empty->flash(0xFFFFFFFF, 1);
+  EXPECT_GT(drawCalls().first, alone);
 }

@@ -40,6 +40,19 @@ const std::string& animOf(const kit::Sprite& s) {
 
 }  // namespace
 
+TEST_F(Countdown, ThePicturesAndSoundsAreLoadedWithTheSongNotOnTheTicks) {
+  PlayState& p = startWith(notesChart("Countdown Preload", {}, 120));
+  ASSERT_TRUE(p.startTimer);
+  ASSERT_EQ(p.startTimer->elapsedLoops(), 0);
+  for (const char* image : {"ready", "set", "go"}) EXPECT_TRUE(brisko::Paths::currentTrackedAssets.count(image)) << image;
+  for (const char* sound : {"intro3", "intro2", "intro1", "introGo"}) {
+    bool cached = false;
+    for (const auto& [path, asset] : brisko::Paths::currentTrackedSounds)
+      if (path.find(std::string("sounds/") + sound + ".") != std::string::npos && asset) cached = true;
+    EXPECT_TRUE(cached) << sound;
+  }
+}
+
 TEST_F(Countdown, FiveTicksOneBeatApartThenTheSongStartsAtZero) {
   PlayState& p = startWith(notesChart("Countdown Case", {}, 120));
   ASSERT_TRUE(p.startedCountdown);

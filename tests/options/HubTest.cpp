@@ -15,6 +15,7 @@
 #include "kit/Gamepad.h"
 #include "kit/Reflect.h"
 #include "options/ControlsSubState.h"
+#include "options/NotesSubState.h"
 #include "options/SettingsPages.h"
 
 namespace options_tests {
@@ -108,21 +109,19 @@ TEST_F(Hub, EntriesOpenByTheirExactLabel) {
   }
   EXPECT_TRUE(logged.empty());
 
-  // Pages that do not exist yet log a line and open nothing.
-  for (const char* label : {"Note Colors"}) {
-    logged.clear();
-    h.openSelectedSubstate(label);
-    step();
-    EXPECT_FALSE(h.subState) << label;
-    EXPECT_EQ(logged.size(), 1u) << label;
-  }
   kit::setLogSink({});
 
+  // The two pages of their own.
   h.openSelectedSubstate("Controls");
   step();
-  auto controls = std::dynamic_pointer_cast<brisko::ControlsSubState>(h.subState);
-  ASSERT_TRUE(controls);
-  controls->close();
+  EXPECT_TRUE(std::dynamic_pointer_cast<brisko::ControlsSubState>(h.subState));
+  h.subState->close();
+  step();
+  EXPECT_FALSE(h.subState);
+  h.openSelectedSubstate("Note Colors");
+  step();
+  EXPECT_TRUE(std::dynamic_pointer_cast<brisko::NotesSubState>(h.subState));
+  h.subState->close();
   step();
   EXPECT_FALSE(h.subState);
 

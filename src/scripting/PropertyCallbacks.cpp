@@ -28,6 +28,13 @@ void write(BriskoLua& self, const Value& owner, const std::string& name, const V
   if (Reflect::lastFailure() != Reflect::Failure::NullOwner) self.luaTrace(error);
 }
 
+// Writes the dotted member path inside `start` (the owner of the last part found on the way).
+void writePath(BriskoLua& self, Value start, const std::string& path, const Value& value) {
+  auto parts = splitPath(path);
+  for (size_t i = 0; i + 1 < parts.size(); ++i) start = Reflect::getField(start, parts[i]);
+  write(self, start, parts.back(), value);
+}
+
 // The owner of a path's last part: the screen object for one part, else path resolution.
 Value ownerOf(const std::vector<std::string>& parts) {
   if (parts.size() == 1) return BriskoLua::screenObject();
@@ -116,10 +123,7 @@ const bool registered = LuaCallbacks::add({
          Reflect::setPath(element, "[" + std::to_string(static_cast<int>(variable.asNumber())) + "]", a.value(3), &error);
          return Value();
        }
-       auto parts = splitPath(pathText(variable));
-       Value owner = element;
-       for (size_t i = 0; i + 1 < parts.size(); ++i) owner = Reflect::getField(owner, parts[i]);
-       write(self, owner, parts.back(), a.value(3));
+       writePath(self, element, pathText(variable), a.value(3));
        return Value();
      }},
     {"removeFromGroup", 3,
@@ -162,19 +166,13 @@ const bool registered = LuaCallbacks::add({
      [](BriskoLua&, LuaArgs& a) -> Value {
        const std::string cls = a.string(0);
        if (!Reflect::findClass(cls)) return {};
-       auto parts = splitPath(a.string(1));
-       Value owner = Reflect::classValue(cls);
-       for (size_t i = 0; i + 1 < parts.size(); ++i) owner = Reflect::getField(owner, parts[i]);
-       return Reflect::getField(owner, parts.back());
+       return BriskoLua::getGroupStuff(Reflect::classValue(cls), a.string(1));
      }},
     {"setPropertyFromClass", 3,
      [](BriskoLua& self, LuaArgs& a) {
        const std::string cls = a.string(0);
        if (!Reflect::findClass(cls)) return Value();
-       auto parts = splitPath(a.string(1));
-       Value owner = Reflect::classValue(cls);
-       for (size_t i = 0; i + 1 < parts.size(); ++i) owner = Reflect::getField(owner, parts[i]);
-       write(self, owner, parts.back(), a.value(2));
+       writePath(self, Reflect::classValue(cls), a.string(1), a.value(2));
        return Value();
      }},
     {"getObjectOrder", 1,
@@ -225,10 +223,7 @@ const bool registered = LuaCallbacks::add({
          self.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
          return Value();
        }
-       auto parts = splitPath(a.string(1));
-       Value owner = Value::object(it->second);
-       for (size_t i = 0; i + 1 < parts.size(); ++i) owner = Reflect::getField(owner, parts[i]);
-       write(self, owner, parts.back(), a.value(2));
+       writePath(self, Value::object(it->second), a.string(1), a.value(2));
        return Value();
      }},
 });

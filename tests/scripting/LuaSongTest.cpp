@@ -435,6 +435,7 @@ TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
       "  if k == 'sizes' then makeGraphic('a', 0, 10, 'FF') makeGraphic('a', 100000, 10, 'FF') setGraphicSize('a', 0/0) scaleObject('a', 1/0, 1) end\n"
       "  if k == 'pixel' then makeGraphic('a', 4, 4, '00FF00') return {getPixelColor('a', 1, 1), getPixelColor('a', 9, 9), getPixelColor('a', -1, 0)} end\n"
       "  if k == 'indices' then makeAnimatedLuaSprite('g', 'weeb/bgFreaks', 0, 0) addAnimationByIndices('g', 'i', 'BG girls group', '0, 2,x,900', 24) end\n"
+      "  if k == 'outside' then makeLuaSprite('o', '../../../etc/passwd', 0, 0) makeAnimatedLuaSprite('o2', '/etc/x', 0, 0) end\n"
       "  if k == 'packer' then makeAnimatedLuaSprite('p', 'weeb/weebTrees', 0, 0, 'packer') makeAnimatedLuaSprite('q', 'weeb/bgFreaks', 0, 0, 'sparow') end\n"
       "end\n");
   BriskoLua& s = script(p);
@@ -465,6 +466,9 @@ TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
   auto g = p.modchartSprites.at("g");
   ASSERT_TRUE(g->animation.curAnim());
   EXPECT_EQ(g->animation.curAnim()->frames.size(), 3u);  // 0, 2 and the unreadable piece as 0; 900 skipped
+  s.call("run", {Value("outside")});
+  EXPECT_FALSE(p.modchartSprites.at("o")->graphic());
+  EXPECT_FALSE(p.modchartSprites.at("o2")->frames());
   s.call("run", {Value("packer")});
   ASSERT_TRUE(p.modchartSprites.at("p")->frames());
   EXPECT_EQ(p.modchartSprites.at("p")->frames()->frames[0]->name.rfind("weebTrees", 0), 0u);

@@ -121,6 +121,8 @@ Renderer::~Renderer() {
 Renderer* Renderer::current() { return gCurrent; }
 void Renderer::setCurrent(Renderer* r) { gCurrent = r; }
 
+void Renderer::finish() { gl::finish(); }
+
 long Renderer::drawCalls() const { return gl::QuadStream::drawCalls() - impl_->drawCallsAtStart; }
 
 void Renderer::resize(int windowW, int windowH, int gameW, int gameH) {

@@ -76,6 +76,8 @@ class Renderer {
   bool capture(int& width, int& height, std::vector<uint8_t>& rgba);
 
   long drawCalls() const;
+  // Waits until the GPU has drawn everything sent so far (benchmarks).
+  void finish();
 
   // Texture upload for a bitmap; returns the texture id (reuses `texture` when given).
   unsigned upload(const Bitmap& bitmap, unsigned texture);

@@ -99,6 +99,10 @@ void bindWindowTarget(int w, int h) {
   glViewport(0, 0, w, h);
 }
 
+void finish() {
+  if (contextCurrent()) glFinish();
+}
+
 void clear(float r, float g, float b, float a) {
   glClearColor(r, g, b, a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -35,6 +35,8 @@ class RenderTarget {
 };
 void bindWindowTarget(int w, int h);
 void clear(float r, float g, float b, float a);
+// Waits until every command sent so far has been carried out (benchmarks).
+void finish();
 void setScissor(bool on, int x = 0, int y = 0, int w = 0, int h = 0);
 
 // Blend modes of the kit, in premultiplied alpha.

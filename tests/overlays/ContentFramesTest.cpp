@@ -35,7 +35,7 @@ TEST_F(ContentFrames, EachWeekThePauseMenuAndTheGameOverScreen) {
     openSong(song, true);
     playInto(1);
     auto c = frame(std::string("content-play-") + song);
-    EXPECT_LT(blackShare(c), 0.4);  // the stage is there (whether it covers the whole view is not checked here)
+    EXPECT_LT(blackShare(c), 0.4);  // the stage is there (its coverage: the next test)
   }
   openSong("test", true);
   playInto(1);
@@ -48,6 +48,32 @@ TEST_F(ContentFrames, EachWeekThePauseMenuAndTheGameOverScreen) {
   die();
   stepFor(2.5);
   frame("content-game-over");
+}
+
+TEST_F(ContentFrames, EveryStageCoversTheViewWhereverTheCameraLooks) {
+  for (const char* song : {"test", "warm-table", "dumpyard", "last-step"}) {
+    openSong(song, true);
+    playInto(0.5);
+    PlayState& p = play();
+    for (const char* who : {"dad", "bf", "gf"}) {
+      SCOPED_TRACE(std::string(song) + " " + who);
+      if (std::string(who) == "gf") {
+        if (!p.gf) continue;
+        const kit::Point mid = p.gf->getMidpoint();
+        auto at = [](const std::vector<double>& v, size_t i) { return i < v.size() ? v[i] : 0.0; };
+        p.camFollow->set(mid.x + at(p.gf->cameraPosition, 0) + at(p.girlfriendCameraOffset, 0),
+                         mid.y + at(p.gf->cameraPosition, 1) + at(p.girlfriendCameraOffset, 1));
+      } else {
+        p.moveCamera(std::string(who) == "dad");
+      }
+      p.camFollowPos->x = p.camFollow->x;
+      p.camFollowPos->y = p.camFollow->y;
+      p.camGame->setZoom(p.defaultCamZoom);
+      p.camGame->snapToTarget();
+      auto c = frame(std::string("content-view-") + song + "-" + who);
+      EXPECT_LT(blackShare(c), 0.005);
+    }
+  }
 }
 
 }  // namespace overlay_tests

@@ -27,9 +27,10 @@ TEST_F(PlaySetup, StageComesFromTheChartOrTheSongTableAndItsFileOrTheDefaults) {
     double zoom, cameraSpeed, bfZoom, dadZoom;
     std::vector<double> bfCamera;
   } cases[] = {
-      // A song that is not in the table plays on the dumpyard (its own file: the default values).
-      {"Nowhere Song", "", "dumpyard", 770, 100, 400, 130, 100, 100, 0.9, 1, 0, 0, {0, 0}},
-      {"Warm Table", "", "laFonda", 770, 100, 400, 130, 100, 100, 0.9, 1, 0, 0, {0, 0}},
+      // A song that is not in the table plays on the dumpyard, with its own file (whose characters
+      // stand 300 px further right than the defaults, where its pictures cover the view).
+      {"Nowhere Song", "", "dumpyard", 1070, 100, 700, 130, 400, 100, 0.9, 1, 0, 0, {0, 0}},
+      {"Warm Table", "", "laFonda", 1070, 100, 700, 130, 400, 100, 0.9, 1, 0, 0, {0, 0}},
       // A stage without a file stands on the default values.
       {"Test", "missingStage", "missingStage", 770, 100, 400, 130, 100, 100, 0.9, 1, 0, 0, {0, 0}},
       // No camera_speed keeps 1; the two singer zooms are read.

@@ -5,14 +5,19 @@ namespace content {
 
 namespace {
 
-Json stageFile(const std::string& directory) {
+// Pictures of the restaurant and the dump yard start at x 0: the characters stand far enough right
+// that the view never reaches past their left edge, whichever character the camera looks at.
+constexpr int kArtStartShift = 300;
+
+// `shiftX` moves the three characters (and with them the camera) right, for art that starts at x 0.
+Json stageFile(const std::string& directory, int shiftX = 0) {
   Json j;
   j["directory"] = directory;
   j["defaultZoom"] = 0.9;
   j["isPixelStage"] = false;
-  j["boyfriend"] = iarr({770, 100});
-  j["girlfriend"] = iarr({400, 130});
-  j["opponent"] = iarr({100, 100});
+  j["boyfriend"] = iarr({770 + shiftX, 100});
+  j["girlfriend"] = iarr({400 + shiftX, 130});
+  j["opponent"] = iarr({100 + shiftX, 100});
   j["hide_girlfriend"] = false;
   j["camera_boyfriend"] = iarr({0, 0});
   j["camera_opponent"] = iarr({0, 0});
@@ -82,26 +87,30 @@ void laFonda(Output& out) {
   keyTag(bg, "laFonda");
   out.png("assets/week2/images/BG.png", bg);
 
-  Canvas table(2000, 300);
-  table.draw(roundBox({1000, 110}, 980, 40, 16), hex(0xbc6c25), kInk, 5);
-  for (int i = 0; i < 8; ++i) table.draw(roundBox({120.0f + i * 250, 220}, 14, 90, 6), hex(0x7f4f24), kInk, 4);
-  for (int i = 0; i < 10; ++i) table.draw(ellipse({100.0f + i * 200, 64}, 40, 12), hex(0xffffff), kInk, 3);
+  // The long table stands on the floor of the wall picture (which starts at y 760).
+  Canvas table(2000, 1000);
+  const float top = 620;
+  table.draw(roundBox({1000, top + 110}, 980, 40, 16), hex(0xbc6c25), kInk, 5);
+  for (int i = 0; i < 8; ++i) table.draw(roundBox({120.0f + i * 250, top + 220}, 14, 90, 6), hex(0x7f4f24), kInk, 4);
+  for (int i = 0; i < 10; ++i) table.draw(ellipse({100.0f + i * 200, top + 64}, 40, 12), hex(0xffffff), kInk, 3);
   out.png("assets/week2/images/Eatingtable.png", table);
 
-  Canvas tables(2400, 500);
+  // The tables stand on the restaurant's floor: drawn at the bottom of a picture as tall as the room.
+  Canvas tables(2400, 1100);
+  const float floorY = 600;
   for (int i = 0; i < 4; ++i) {
     float cx = 300.0f + i * 600;
-    tables.draw(ellipse({cx, 260}, 230, 60), hex(0x9c6644), kInk, 6);
-    tables.draw(roundBox({cx, 400}, 24, 110, 8), hex(0x7f4f24), kInk, 5);
-    tables.draw(ellipse({cx - 60, 236}, 40, 14), hex(0xffffff), kInk, 3);
-    tables.draw(ellipse({cx + 70, 244}, 36, 12), hex(0xffffff), kInk, 3);
+    tables.draw(ellipse({cx, floorY + 260}, 230, 60), hex(0x9c6644), kInk, 6);
+    tables.draw(roundBox({cx, floorY + 400}, 24, 110, 8), hex(0x7f4f24), kInk, 5);
+    tables.draw(ellipse({cx - 60, floorY + 236}, 40, 14), hex(0xffffff), kInk, 3);
+    tables.draw(ellipse({cx + 70, floorY + 244}, 36, 12), hex(0xffffff), kInk, 3);
   }
   out.png("assets/week2/images/tables.png", tables);
 
   Canvas overlay = backdrop(1280, 720, hex(0xff9f1c), hex(0xe63946));
   out.png("assets/week2/images/overlayMexicano.png", overlay);
 
-  out.json("assets/stages/laFonda.json", stageFile("week2"));
+  out.json("assets/stages/laFonda.json", stageFile("week2", kArtStartShift));
 }
 
 void dumpyard(Output& out) {
@@ -136,7 +145,7 @@ void dumpyard(Output& out) {
   walls.fillRect(0, 700, 2600, 712, hex(0x343a40));
   out.png("assets/shared/images/dumpyard/walls.png", walls);
 
-  out.json("assets/stages/dumpyard.json", stageFile(""));
+  out.json("assets/stages/dumpyard.json", stageFile("", kArtStartShift));
 }
 
 }  // namespace

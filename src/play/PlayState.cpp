@@ -11,6 +11,7 @@
 #include "startup/Controls.h"
 #include "startup/DiscordClient.h"
 #include "play/GroupReflect.h"
+#include "overlays/DialogueFile.h"
 #include "scripting/HScript.h"
 #include "shaders/EffectShaders.h"
 
@@ -689,7 +690,20 @@ KIT_REFLECT_CLASS(PlayState, "PlayState") {
     if (c) p.startCharacterPos(c, a.size() > 1 && a[1].asBool());
   });
   cls.method("startCountdown", [](P& p) { p.startCountdown(); });
-  cls.method("startDialogue", [](P&, std::vector<Value>&) {});
+  // The dialogue: the screen's own `dialogueJson`, or a record with its "dialogue" list.
+  cls.method("startDialogue", [](P& p, std::vector<Value>& args) {
+    std::shared_ptr<brisko::DialogueFile> file;
+    const Value arg = args.empty() ? Value() : args[0];
+    if (p.dialogueJson && arg.isObject() && arg.objectPtr() == p.dialogueJson.get()) {
+      file = p.dialogueJson;
+    } else if (arg.isMap()) {
+      file = std::make_shared<brisko::DialogueFile>();
+      file->record = arg;
+    }
+    std::optional<std::string> song;
+    if (args.size() > 1 && args[1].isString()) song = std::string(args[1].stringView());
+    p.startDialogue(file, song);
+  });
   cls.method("startNextDialogue", [](P& p) { p.startNextDialogue(); });
   cls.method("startScript", [](P& p) { p.startScript(); });
   cls.method("startSong", [](P& p) { p.startSong(); });

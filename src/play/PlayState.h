@@ -365,6 +365,8 @@ class PlayState : public MusicBeatState {
   // preloads).
   void precacheCountdown();
   void startSong();
+  // The closing dispatch of every cutscene. Reached from inside the countdown's own script hooks it
+  // runs on the next frame, so a script that keeps vetoing the countdown cannot recurse without end.
   void startAndEnd();
 
   // ---- Frame update (PlayStateUpdate.cpp) -------------------------------------------------------
@@ -430,6 +432,12 @@ class PlayState : public MusicBeatState {
   void skipDialogue();
   void startVideo(const std::string& name);
   void schoolIntro(const std::shared_ptr<DialogueBox>& dialogueBox);
+  // A dialogue file with at least one line, or null with a logged line that names the file and what
+  // is wrong with it (unreadable, no "dialogue" list, no lines).
+  static std::shared_ptr<DialogueFile> loadDialogueFile(const std::string& path);
+  // The file of a cutscene video: the mods' videos/<name>.mp4, else the built-in one; "" when there
+  // is none (or the name leaves the folders).
+  static std::string videoPath(const std::string& name);
 
   // ---- Stage builds and effects (PlayStateStage.cpp) --------------------------------------------
   // Adds the back sprites of `curStage` and fills the stage hooks.
@@ -489,7 +497,8 @@ class PlayState : public MusicBeatState {
   void startLuasFromFolders(const std::vector<std::string>& folders);
   // stages/, custom_notetypes/, custom_events/ files: the mods' copy, else the built-in one.
   void startLuaFromModsOrAssets(const std::string& relativePath);
-  void runIntro();
+  // The intro decision; `dialogueBox` is the plain box the pixel week's intro shows.
+  void runIntro(const std::shared_ptr<DialogueBox>& dialogueBox);
 
   // ---- HUD helpers (PlayStateHud.cpp) -----------------------------------------------------------
   void buildHudFirstHalf();
@@ -499,6 +508,7 @@ class PlayState : public MusicBeatState {
   void presence(const std::string& details, bool withTime);
 
   bool live_ = false;
+  int countdownHookDepth_ = 0;  // inside the "onStartCountdown" hooks
   int keyDownListener_ = 0;
   int keyUpListener_ = 0;
   std::deque<std::string> debugLines_;

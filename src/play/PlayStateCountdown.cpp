@@ -78,15 +78,24 @@ void PlayState::startCountdown() {
     });
   }
 
+  struct InHooks {
+    int& depth;
+    explicit InHooks(int& d) : depth(d) { ++depth; }
+    ~InHooks() { --depth; }
+  };
   if (startedCountdown) {
+    InHooks hooks(countdownHookDepth_);
     callOnLuas("onStartCountdown", {});
     callOnHScript("onStartCountdown", {});
     return;
   }
 
   inCutscene = false;
-  callOnHScript("onStartCountdown", {});
-  if (isStopResult(callOnLuas("onStartCountdown", {}))) return;
+  {
+    InHooks hooks(countdownHookDepth_);
+    callOnHScript("onStartCountdown", {});
+    if (isStopResult(callOnLuas("onStartCountdown", {}))) return;
+  }
 
   generateStaticArrows(0);
   generateStaticArrows(1);
@@ -247,6 +256,13 @@ void PlayState::startSong() {
 }
 
 void PlayState::startAndEnd() {
+  if (countdownHookDepth_ > 0) {
+    std::weak_ptr<PlayState> weakSelf = std::static_pointer_cast<PlayState>(shared_from_this());
+    kit::Timer::after(0, [weakSelf](kit::Timer&) {
+      if (auto p = weakSelf.lock(); p && p->isLive()) p->startAndEnd();
+    });
+    return;
+  }
   if (endingSong)
     endSong();
   else

@@ -18,6 +18,8 @@
 #include "objects/animateatlas/AtlasFrameMaker.h"
 #include "play/PlayContent.h"
 #include "play/PlayState.h"
+#include "overlays/DialogueBox.h"
+#include "overlays/DialogueBoxVexto.h"
 #include "overlays/GameOverSubstate.h"
 #include "startup/Achievements.h"
 #include "startup/ClientPrefs.h"
@@ -282,13 +284,29 @@ void PlayState::create() {
     insert(std::max(0, indexOf(dadGroup) - 1), trail);
   }
 
-  // 37. The song's dialogue lines for the plain dialogue box.
-  {
-    std::string lines = "data/" + songPath + "/" + songPath + "Dialogue.txt";
-    std::string id = Paths::getPath(lines, kit::AssetType::Text);
-    if (!id.empty() && (kit::Assets::exists(id, kit::AssetType::Text) || Paths::fileOnDisk(id)))
-      dialogue = CoolUtil::coolTextFile(id);
+  // 37. The song's dialogue files, and the plain dialogue box of the pixel week's intro.
+  if (Paths::isPlainSegment(songPath)) {
+    auto present = [](const std::string& id) {
+      return !id.empty() && (kit::Assets::exists(id, kit::AssetType::Text) || Paths::fileOnDisk(id));
+    };
+    std::string json = Paths::getPath("data/" + songPath + "/dialogue.json", kit::AssetType::Text);
+    if (present(json))
+      if (auto file = loadDialogueFile(json)) dialogueJson = file;
+    std::string lines = Paths::getPath("data/" + songPath + "/" + songPath + "Dialogue.txt", kit::AssetType::Text);
+    if (present(lines)) dialogue = CoolUtil::coolTextFile(lines);
   }
+  // The box works on its own copy of the lines: it never holds the screen.
+  auto doof = std::make_shared<DialogueBox>(false, std::make_shared<std::vector<std::string>>(dialogue));
+  doof->scrollFactor.set(0, 0);
+  doof->finishThing = [weakSelf] {
+    if (auto p = weakSelf.lock(); p && p->isLive()) p->startCountdown();
+  };
+  doof->nextDialogueThing = [weakSelf] {
+    if (auto p = weakSelf.lock(); p && p->isLive()) p->startNextDialogue();
+  };
+  doof->skipDialogueThing = [weakSelf] {
+    if (auto p = weakSelf.lock(); p && p->isLive()) p->skipDialogue();
+  };
 
   // 38-39. The clock well before the song, the first half of the HUD.
   Conductor::songPosition = -5000;
@@ -334,7 +352,7 @@ void PlayState::create() {
   for (kit::Basic* b : std::initializer_list<kit::Basic*>{strumLineNotes.get(), grpNoteSplashes.get(), notes.get(),
                                                           healthBar.get(), healthBarBG.get(), iconP1.get(),
                                                           iconP2.get(), scoreTxt.get(), botplayTxt.get(),
-                                                          timeBar.get(), timeBarBG.get(), timeTxt.get()})
+                                                          timeBar.get(), timeBarBG.get(), timeTxt.get(), doof.get()})
     if (b) b->cameras = hud;
   startingSong = true;
 
@@ -350,7 +368,7 @@ void PlayState::create() {
   }
 
   // 48-53. Intro, first rating, precaching, presence, keys, hit window.
-  runIntro();
+  runIntro(doof);
   RecalculateRating();
   for (const char* miss : {"missnote1", "missnote2", "missnote3"}) CoolUtil::precacheSound(miss);
   precacheCountdown();
@@ -410,7 +428,7 @@ void PlayState::startLuaFromModsOrAssets(const std::string& relativePath) {
   if (!builtIn.empty() && Paths::fileOnDisk(builtIn)) loadLuaFile(builtIn);
 }
 
-void PlayState::runIntro() {
+void PlayState::runIntro(const std::shared_ptr<DialogueBox>& dialogueBox) {
   const std::string key = Paths::songFolderName(curSong);
   if (!isStoryMode || seenCutscene) {
     startCountdown();
@@ -476,7 +494,7 @@ void PlayState::runIntro() {
              matches(pixel.first, key) || matches(pixel.second, key) || matches(pixel.third, key)) {
     if (matches(pixel.second, key))
       if (auto sound = Paths::sound("ANGRY")) kit::G::sound().play(sound);
-    schoolIntro(nullptr);
+    schoolIntro(dialogueBox);
   } else {
     startCountdown();
   }

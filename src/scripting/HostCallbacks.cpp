@@ -52,6 +52,45 @@ const bool registered = LuaCallbacks::add({
        PauseSubState::restartSong(a.flag(0));
        return Value();
      }},
+    // A dialogue of the song's data folder: the mods' copy, else the built-in one. A file that is
+    // missing or cannot be shown leads on to what follows the dialogue, so the song never waits.
+    {"startDialogue", 2,
+     [](BriskoLua& self, LuaArgs& a) {
+       auto* p = play();
+       if (!p) return Value();
+       const std::string folder = Paths::songFolderName(PlayState::SONG && PlayState::SONG->song ? *PlayState::SONG->song : "");
+       const std::string relative = "data/" + folder + "/" + a.string(0) + ".json";
+       std::string path;
+       if (!Paths::modsPath(relative).empty()) {
+         path = Paths::modFolders(relative);
+         if (!Paths::fileOnDisk(path)) path = Paths::getPath(relative, kit::AssetType::Text);
+       }
+       self.luaTrace("Trying to load dialogue: " + path);
+       if (path.empty() || !(Paths::fileOnDisk(path) || kit::Assets::exists(path, kit::AssetType::Text))) {
+         self.luaTrace("Dialogue file not found");
+         p->startAndEnd();
+         return Value();
+       }
+       if (auto file = PlayState::loadDialogueFile(path)) {
+         p->startDialogue(file, a.text(1));
+         self.luaTrace("Successfully loaded dialogue");
+       } else {
+         self.luaTrace("Your dialogue file is badly formatted!");
+         p->startAndEnd();
+       }
+       return Value();
+     }},
+    {"startVideo", 1,
+     [](BriskoLua& self, LuaArgs& a) {
+       auto* p = play();
+       if (!p) return Value();
+       const std::string name = a.string(0);
+       if (!PlayState::videoPath(name).empty())
+         p->startVideo(name);
+       else
+         self.luaTrace("Video file not found: " + name);
+       return Value();
+     }},
     {"getSongPosition", 0, [](BriskoLua&, LuaArgs&) { return Value(Conductor::songPosition); }},
     {"cameraSetTarget", 1,
      [](BriskoLua&, LuaArgs& a) {

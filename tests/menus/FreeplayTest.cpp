@@ -463,6 +463,7 @@ TEST_F(Freeplay, AcceptPlaysTheShownDifficultyAndTheEndComesBack) {
 
   auto* play = dynamic_cast<PlayState*>(game->game->state());
   play->cpuControlled = true;
+  ASSERT_TRUE(talkThrough(*play));
   // Botplay to the end of the song.
   for (int i = 0; i < 60 * 120 && !shows("FreeplayState"); ++i) step();
   ASSERT_TRUE(shows("FreeplayState"));

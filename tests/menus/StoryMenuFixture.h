@@ -95,6 +95,15 @@ class StoryMenu : public play_tests::JudgeRun {
   }
   // Steps frames for `seconds` of game time.
   void wait(double seconds) { step(1.0 / 60, static_cast<int>(std::lround(seconds * 60))); }
+  // Talks through the dialogue a song's script opens before its countdown ("Sine Walk"), with
+  // accept; false when it is still open after `seconds`.
+  bool talkThrough(const brisko::PlayState& p, double seconds = 30) {
+    for (int i = 0; i < seconds * 2 && p.vextoDialogue; ++i) {
+      tapKey(kit::Key::ENTER);
+      wait(0.45);
+    }
+    return !p.vextoDialogue;
+  }
 
   // A content folder without any week (nor pictures or sounds), for menus with nothing to list.
   void useEmptyContent() {

@@ -24,7 +24,7 @@ class StoryWeekRoad : public StoryMenu {
   // until the screen is left. False when it does not end in time.
   bool playThrough() {
     PlayState* p = play();
-    if (!p) return false;
+    if (!p || !talkThrough(*p)) return false;
     std::vector<std::shared_ptr<Note>> heads;
     lastAll.clear();
     std::vector<std::shared_ptr<Note>> hurts;

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <cmath>
+
 #include "kit/Json.h"
+#include "kit/Reflect.h"
 #include "objects/animateatlas/SpriteAnimationLibrary.h"
 #include "objects/animateatlas/SpriteMovieClip.h"
 #include "objects/animateatlas/SpriteSymbol.h"
@@ -217,4 +220,33 @@ TEST(AtlasLibrary, ClipKeepsItsLibraryAlive) {
   EXPECT_EQ(clip->currentFrame(), 1);
   clip.reset();
   EXPECT_TRUE(weak.expired());
+}
+
+TEST(AtlasLibrary, ScriptsReadALibraryAndItsSymbolsByNameButCannotBreakThem) {
+  auto lib = make(animationWith("Main", kOneSymbol, R"(, "metadata": {"framerate": 30})"));
+  ASSERT_TRUE(lib->usable()) << lib->error();
+  const kit::Value library = kit::Value::object(lib);
+  EXPECT_EQ(kit::Reflect::getField(library, "frameRate"), kit::Value(30.0));
+  EXPECT_EQ(kit::Reflect::getField(library, "_defaultSymbolName"), kit::Value("Main"));
+  EXPECT_TRUE(kit::Reflect::getField(library, "_symbolData").has("A"));
+  EXPECT_EQ(kit::Reflect::getField(library, "ATLAS_SPRITE_SYMBOL"), kit::Value());  // a static: not on instances
+  EXPECT_EQ(kit::Reflect::getStatic("animateatlas.displayobject.SpriteAnimationLibrary", "ATLAS_SPRITE_SYMBOL"),
+            kit::Value("___atlas_sprite___"));
+  EXPECT_TRUE(kit::Reflect::getField(library, "_texture").isObject() ||
+              kit::Reflect::getField(library, "_texture").isNull());
+
+  const kit::Value symbol = kit::Reflect::callMethod(library, "getSymbol", {kit::Value("Main")});
+  ASSERT_TRUE(symbol.isObject());
+  EXPECT_EQ(kit::Reflect::getField(symbol, "_symbolName"), kit::Value("Main"));
+  EXPECT_EQ(kit::Reflect::getField(symbol, "_numFrames"), kit::Value(2));
+  EXPECT_EQ(kit::Reflect::getField(symbol, "_loopMode"), kit::Value("loop"));
+  EXPECT_EQ(kit::Reflect::getField(symbol, "alpha"), kit::Value(1.0));
+  EXPECT_TRUE(kit::Reflect::setField(symbol, "alpha", kit::Value(0.5)));
+  EXPECT_EQ(kit::Reflect::getField(symbol, "alpha"), kit::Value(0.5));
+  EXPECT_TRUE(kit::Reflect::getField(symbol, "children").isArray());
+  // Writes that would leave it without frames are refused; it keeps what it had.
+  EXPECT_FALSE(kit::Reflect::setField(symbol, "_numFrames", kit::Value(0)));
+  EXPECT_FALSE(kit::Reflect::setField(symbol, "x", kit::Value(std::nan(""))));
+  EXPECT_EQ(kit::Reflect::getField(symbol, "_numFrames"), kit::Value(2));
+  EXPECT_EQ(kit::Reflect::getField(symbol, "numFrames"), kit::Value(2));
 }

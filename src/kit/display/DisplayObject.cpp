@@ -150,3 +150,49 @@ bool BitmapNode::boundsUnder(const Matrix& m, Rect& out) const {
 }
 
 }  // namespace kit::display
+
+// Scripts reach the placement, look and children of display objects (the atlas symbols) by name.
+#include "kit/Reflect.h"
+
+namespace kit::display {
+
+KIT_REFLECT_CLASS(DisplayObject, "openfl.display.DisplayObject") {
+  cls.field("name", &DisplayObject::name);
+  cls.field("visible", &DisplayObject::visible);
+  cls.property("alpha", [](DisplayObject& d) { return d.alpha; },
+               [](DisplayObject& d, const Value& v) {
+                 if (!v.isNumber() || !std::isfinite(v.asNumber())) return false;
+                 d.alpha = v.asNumber();
+                 return true;
+               });
+  cls.property("x", [](DisplayObject& d) { return d.x(); },
+               [](DisplayObject& d, const Value& v) {
+                 if (!v.isNumber() || !std::isfinite(v.asNumber())) return false;
+                 d.setX(v.asNumber());
+                 return true;
+               });
+  cls.property("y", [](DisplayObject& d) { return d.y(); },
+               [](DisplayObject& d, const Value& v) {
+                 if (!v.isNumber() || !std::isfinite(v.asNumber())) return false;
+                 d.setY(v.asNumber());
+                 return true;
+               });
+  cls.readonly("scaleX", [](DisplayObject& d) { return d.scaleX(); });
+  cls.readonly("scaleY", [](DisplayObject& d) { return d.scaleY(); });
+  cls.readonly("rotation", [](DisplayObject& d) { return d.rotation(); });
+}
+
+KIT_REFLECT_CLASS(Container, "openfl.display.DisplayObjectContainer") {
+  cls.base<DisplayObject>();
+  cls.readonly("numChildren", [](Container& c) { return c.numChildren(); });
+  cls.readonly("children", [](Container& c) {
+    Value out = Value::array();
+    for (const auto& child : c.children()) out.push(Value::object(child));
+    return out;
+  });
+  cls.method("getChildAt", [](Container& c, int index) {
+    return index >= 0 && index < c.numChildren() ? Value::object(c.getChildAt(index)) : Value();
+  });
+}
+
+}  // namespace kit::display

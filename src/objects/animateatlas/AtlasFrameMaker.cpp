@@ -175,6 +175,15 @@ KIT_REFLECT_CLASS(AtlasFrameMaker, "animateatlas.AtlasFrameMaker") {
     }
     return kit::Value::object(AtlasFrameMaker::construct(key.asString(), wanted, noAntialiasing.asBool(false)));
   });
+  // The frames one label of a movie clip bakes into.
+  cls.staticMethod("getFramesArray", [](std::vector<kit::Value>& a) {
+    kit::Value out = kit::Value::array();
+    auto clip = a.empty() ? nullptr : a[0].as<SpriteMovieClip>();
+    if (!clip) return out;
+    for (const auto& frame : AtlasFrameMaker::getFramesArray(*clip, a.size() > 1 ? a[1].asString() : std::string()))
+      out.push(kit::Value::object(frame));
+    return out;
+  });
 }
 
 }  // namespace brisko::animateatlas

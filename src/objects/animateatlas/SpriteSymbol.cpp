@@ -330,6 +330,7 @@ std::optional<std::string> optionalText(const kit::Value& v) {
 }  // namespace
 
 KIT_REFLECT_CLASS(SpriteSymbol, "animateatlas.displayobject.SpriteSymbol") {
+  cls.base<kit::display::Container>();
   cls.property("currentFrame", [](SpriteSymbol& s) { return s.currentFrame(); },
                [](SpriteSymbol& s, int v) { s.setCurrentFrame(v); });
   cls.readonly("currentLabel", [](SpriteSymbol& s) { return labelValue(s.currentLabel()); });

@@ -146,6 +146,8 @@ std::vector<Row> filterRows() {
          double k = 129.0 / 215.4 + 1 / 1.8;
          return Rgba{c.r * k, c.g * k, c.b * k, 255};
        }},
+      {"BuildingShader 1", [] { return withFloats(std::make_shared<BuildingShader>(), {{"alphaShit", 1.f}}); },
+       [](Rgba) { return Rgba{0, 0, 0, 0}; }},
       {"BuildingShader 0.25", [] { return withFloats(std::make_shared<BuildingShader>(), {{"alphaShit", 0.25f}}); },
        [](Rgba c) { return Rgba{c.r - 63.75, c.g - 63.75, c.b - 63.75, 191.25}; }},
   };
@@ -194,7 +196,7 @@ TEST(EffectShaders, SpriteShaderProbesFollowTheFormulas) {
   }
 }
 
-TEST(EffectShaders, ScanlineInvertAndChromaticShifts) {
+TEST(EffectShaders, ScanlinesAndChromaticShifts) {
   TestGame tg([] { return std::make_shared<Picture>(); });
   auto cam = kit::G::camera();
   cam->bgColor = CAMERA_BG;

@@ -412,6 +412,8 @@ class PlayState : public MusicBeatState {
 
   // ---- Chart events (PlayStateEvents.cpp; the characters in PlayStateCharacters.cpp) ------------
   void checkEventNote();
+  // Leaves the song for the story menu or freeplay with the menu music (a script's way out).
+  void exitToMenu();
   void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
   // Makes a character of a role ahead of time: 0 player, 1 opponent, 2 girlfriend.
   void addCharacterToList(const std::string& newCharacter, int type);

@@ -203,6 +203,16 @@ void PlayState::endSong() {
   transitioning = true;
 }
 
+void PlayState::exitToMenu() {
+  cancelMusicFadeTween();
+  CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
+  MusicBeatState::switchState(isStoryMode ? storyMenuScreen() : freeplayScreen());
+  playMenuMusic();
+  changedDifficulty = false;
+  chartingMode = false;
+  transitioning = true;
+}
+
 bool PlayState::doDeathCheck(bool skipHealthCheck) {
   const bool dies = ((skipHealthCheck && instakillOnMiss) || (health <= 0 && canDie)) && !practiceMode && !isDead;
   if (!dies) return false;

@@ -1,9 +1,14 @@
 #pragma once
-// Texts scripts hand in for values: colours.
+// Values scripts hand in: colours from texts, and numbers checked before they reach the game.
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "kit/Color.h"
+#include "scripting/BriskoLua.h"
+#include "scripting/LuaHelper.h"
 
 namespace brisko {
 
@@ -26,6 +31,24 @@ inline kit::Color parseColorText(std::string_view text) {
     value = (value << 4) | static_cast<uint32_t>(d);
   }
   return value;
+}
+
+// A number argument read raw, so that NaN stays NaN for `allFinite`; null gives the fallback.
+inline double rawNumber(const LuaArgs& a, size_t i, double fallback) {
+  const kit::Value& v = a.value(i);
+  if (v.isNull()) return fallback;
+  return v.asNumber(std::nan(""));
+}
+
+// True when every value is finite; otherwise a debug line (in the script's debug mode) naming the
+// function, which then does nothing.
+inline bool allFinite(BriskoLua& self, const char* function, std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) {
+      self.luaTrace(std::string(function) + ": a number is not finite; nothing was done");
+      return false;
+    }
+  return true;
 }
 
 }  // namespace brisko

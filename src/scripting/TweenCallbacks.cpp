@@ -35,23 +35,6 @@ using kit::Value;
 
 PlayState* play() { return PlayState::instance.get(); }
 
-// True when every value is finite; otherwise a debug line naming the function.
-bool finite(BriskoLua& self, const char* function, std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) {
-      self.luaTrace(std::string(function) + ": a number is not finite; nothing was done");
-      return false;
-    }
-  return true;
-}
-
-// A number argument read raw (a NaN stays NaN so `finite` can refuse it); null gives the fallback.
-double raw(LuaArgs& a, size_t i, double fallback) {
-  const Value& v = a.value(i);
-  if (v.isNull()) return fallback;
-  return v.asNumber(std::nan(""));
-}
-
 kit::TweenOptions easeOptions(const std::string& ease) {
   kit::TweenOptions o;
   o.ease = BriskoLua::getFlxEaseByString(ease);
@@ -79,8 +62,8 @@ void startPropertyTween(const std::string& tag, const Value& target, const char*
 LuaCallback propertyTween(const char* name, const char* property) {
   return {name, 5, [name, property](BriskoLua& self, LuaArgs& a) {
             std::string tag = a.string(0), vars = a.string(1);
-            double value = raw(a, 2, 0), duration = raw(a, 3, 0);
-            if (!play() || !finite(self, name, {value, duration})) return Value();
+            double value = rawNumber(a, 2, 0), duration = rawNumber(a, 3, 0);
+            if (!play() || !allFinite(self, name, {value, duration})) return Value();
             Value target = BriskoLua::tweenShit(tag, vars);
             if (target.isNull()) {
               self.luaTrace("Couldnt find object: " + vars);
@@ -94,8 +77,8 @@ LuaCallback propertyTween(const char* name, const char* property) {
 LuaCallback receptorTween(const char* name, const char* property) {
   return {name, 5, [name, property](BriskoLua& self, LuaArgs& a) {
             std::string tag = a.string(0);
-            double value = raw(a, 2, 0), duration = raw(a, 3, 0);
-            if (!play() || !finite(self, name, {value, duration})) return Value();
+            double value = rawNumber(a, 2, 0), duration = rawNumber(a, 3, 0);
+            if (!play() || !allFinite(self, name, {value, duration})) return Value();
             BriskoLua::cancelTween(tag);
             auto& receptors = play()->strumLineNotes;
             if (!receptors || receptors->members.empty()) return Value();  // not generated yet
@@ -159,8 +142,8 @@ const bool registered = LuaCallbacks::add({
     {"doTweenColor", 5,
      [](BriskoLua& self, LuaArgs& a) {
        std::string tag = a.string(0), vars = a.string(1), color = a.string(2);
-       double duration = raw(a, 3, 0);
-       if (!play() || !finite(self, "doTweenColor", {duration})) return Value();
+       double duration = rawNumber(a, 3, 0);
+       if (!play() || !allFinite(self, "doTweenColor", {duration})) return Value();
        Value target = BriskoLua::tweenShit(tag, vars);
        if (target.isNull()) {
          self.luaTrace("Couldnt find object: " + vars);
@@ -192,8 +175,8 @@ const bool registered = LuaCallbacks::add({
     {"runTimer", 3,
      [](BriskoLua& self, LuaArgs& a) {
        std::string tag = a.string(0);
-       double time = raw(a, 1, 1), loops = raw(a, 2, 1);
-       if (!play() || !finite(self, "runTimer", {time, loops})) return Value();
+       double time = rawNumber(a, 1, 1), loops = rawNumber(a, 2, 1);
+       if (!play() || !allFinite(self, "runTimer", {time, loops})) return Value();
        BriskoLua::cancelTimer(tag);
        auto timer = kit::Timer::create();
        timer->start(time, [tag](kit::Timer& t) {
@@ -212,15 +195,15 @@ const bool registered = LuaCallbacks::add({
      }},
     {"playMusic", 3,
      [](BriskoLua& self, LuaArgs& a) {
-       double volume = raw(a, 1, 1);
-       if (!finite(self, "playMusic", {volume})) return Value();
+       double volume = rawNumber(a, 1, 1);
+       if (!allFinite(self, "playMusic", {volume})) return Value();
        if (auto asset = Paths::musicSound(a.string(0))) kit::G::sound().playMusic(asset, volume, a.flag(2));
        return Value();
      }},
     {"playSound", 3,
      [](BriskoLua& self, LuaArgs& a) {
-       double volume = raw(a, 1, 1);
-       if (!finite(self, "playSound", {volume})) return Value();
+       double volume = rawNumber(a, 1, 1);
+       if (!allFinite(self, "playSound", {volume})) return Value();
        auto asset = Paths::sound(a.string(0));
        std::optional<std::string> given = a.text(2);
        if (!given || given->empty() || !play()) {
@@ -269,14 +252,14 @@ const bool registered = LuaCallbacks::add({
      }},
     {"soundFadeIn", 4,
      [](BriskoLua& self, LuaArgs& a) {
-       double duration = raw(a, 1, 0), from = raw(a, 2, 0), to = raw(a, 3, 1);
-       if (finite(self, "soundFadeIn", {duration, from, to})) fadeIn(a.string(0), duration, from, to);
+       double duration = rawNumber(a, 1, 0), from = rawNumber(a, 2, 0), to = rawNumber(a, 3, 1);
+       if (allFinite(self, "soundFadeIn", {duration, from, to})) fadeIn(a.string(0), duration, from, to);
        return Value();
      }},
     {"soundFadeOut", 3,
      [](BriskoLua& self, LuaArgs& a) {
-       double duration = raw(a, 1, 0), to = raw(a, 2, 0);
-       if (finite(self, "soundFadeOut", {duration, to})) fadeOut(a.string(0), duration, to);
+       double duration = rawNumber(a, 1, 0), to = rawNumber(a, 2, 0);
+       if (allFinite(self, "soundFadeOut", {duration, to})) fadeOut(a.string(0), duration, to);
        return Value();
      }},
     {"soundFadeCancel", 1,
@@ -301,8 +284,8 @@ const bool registered = LuaCallbacks::add({
      }},
     {"setSoundVolume", 2,
      [](BriskoLua& self, LuaArgs& a) {
-       double v = raw(a, 1, 0);
-       if (!finite(self, "setSoundVolume", {v})) return Value();
+       double v = rawNumber(a, 1, 0);
+       if (!allFinite(self, "setSoundVolume", {v})) return Value();
        if (auto* s = soundOrMusic(a.string(0))) s->setVolume(v);
        return Value();
      }},
@@ -315,8 +298,8 @@ const bool registered = LuaCallbacks::add({
     {"setSoundTime", 2,
      [](BriskoLua& self, LuaArgs& a) {
        std::string tag = a.string(0);
-       double ms = raw(a, 1, 0);
-       if (tag.empty() || !finite(self, "setSoundTime", {ms})) return Value();
+       double ms = rawNumber(a, 1, 0);
+       if (tag.empty() || !allFinite(self, "setSoundTime", {ms})) return Value();
        if (auto* s = tagged(tag)) {
          bool wasPlaying = s->playing();
          s->pause();
@@ -327,15 +310,15 @@ const bool registered = LuaCallbacks::add({
      }},
     {"musicFadeIn", 3,
      [](BriskoLua& self, LuaArgs& a) {
-       double duration = raw(a, 0, 0), from = raw(a, 1, 0), to = raw(a, 2, 1);
-       if (finite(self, "musicFadeIn", {duration, from, to})) fadeIn("", duration, from, to);
+       double duration = rawNumber(a, 0, 0), from = rawNumber(a, 1, 0), to = rawNumber(a, 2, 1);
+       if (allFinite(self, "musicFadeIn", {duration, from, to})) fadeIn("", duration, from, to);
        self.luaTrace("musicFadeIn is deprecated! Use soundFadeIn instead.", false, true);
        return Value();
      }},
     {"musicFadeOut", 2,
      [](BriskoLua& self, LuaArgs& a) {
-       double duration = raw(a, 0, 0), to = raw(a, 1, 0);
-       if (finite(self, "musicFadeOut", {duration, to})) fadeOut("", duration, to);
+       double duration = rawNumber(a, 0, 0), to = rawNumber(a, 1, 0);
+       if (allFinite(self, "musicFadeOut", {duration, to})) fadeOut("", duration, to);
        self.luaTrace("musicFadeOut is deprecated! Use soundFadeOut instead.", false, true);
        return Value();
      }},

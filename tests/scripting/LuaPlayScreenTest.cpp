@@ -346,10 +346,10 @@ TEST_F(LuaPlayScreen, RatingHealthPositionAndTextCallbacksReachThePlayScreen) {
       "  setRatingName('Probe'); setRatingPercent(0.75); setRatingFC('SFC')\n"
       "  return {getHealth(), getSongPosition(), getTextFromFile('data/notes.txt'),\n"
       "          getTextFromFile('data/notes.txt', true), getTextFromFile('../secret.txt') == nil,\n"
-      "          getTextFromFile('data/../../secret.txt') == nil, setScore == nil}\n"
+      "          getTextFromFile('data/../../secret.txt') == nil}\n"
       "end\n");
   Value r = s->call("run", {});
-  EXPECT_EQ(r.toString(), "[1.5,1234,from the mod,built in,true,true,true]");
+  EXPECT_EQ(r.toString(), "[1.5,1234,from the mod,built in,true,true]");
   EXPECT_EQ(play().ratingName, "Probe");
   EXPECT_DOUBLE_EQ(play().ratingPercent, 0.75);
   EXPECT_EQ(play().ratingFC, std::optional<std::string>("SFC"));

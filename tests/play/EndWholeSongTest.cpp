@@ -18,25 +18,7 @@ namespace {
 
 class EndWholeSong : public JudgeRun {
  protected:
-  // Every note of the chart, as the screen made them (kept alive past their removal).
-  static std::vector<std::shared_ptr<Note>> allNotes(const PlayState& p) {
-    std::vector<std::shared_ptr<Note>> all(p.unspawnNotes.begin(), p.unspawnNotes.end());
-    if (p.notes)
-      for (const auto& n : p.notes->members)
-        if (n) all.push_back(n);
-    return all;
-  }
-  // A note the player is meant to play (auto-play and a good player leave the others).
-  static bool toPlay(const Note& n) { return n.mustPress && !n.ignoreNote && !n.hitCausesMiss; }
-
   static int living(const PlayState& p) { return p.notes ? std::max(0, p.notes->countLiving()) : 0; }
-
-  // One key event of the script, at a song time.
-  struct KeyAt {
-    double songMs;
-    bool down;
-    int lane;
-  };
 };
 
 }  // namespace
@@ -75,42 +57,8 @@ TEST_F(EndWholeSong, ScriptedPressesRateEveryNoteAndSaveTheScore) {
   const auto all = allNotes(p);
 
   // A press within 10 ms of every head note the player should play, held through its hold.
-  const double offsets[] = {-9, -4.5, 0, 3.3, 8.1};
-  std::vector<KeyAt> script;
   std::vector<std::shared_ptr<Note>> heads;
-  for (const auto& n : all)
-    if (toPlay(*n) && !n->isSustainNote) heads.push_back(n);
-  std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
-  for (size_t i = 0; i < heads.size(); ++i) {
-    const Note& n = *heads[i];
-    const double down = n.strumTime + offsets[i % std::size(offsets)];
-    double up = std::max(down + 60, n.strumTime + n.sustainLength + 30);
-    for (size_t j = i + 1; j < heads.size(); ++j)
-      if (heads[j]->noteData == n.noteData) {
-        up = std::min(up, heads[j]->strumTime - 20);
-        break;
-      }
-    script.push_back({down, true, n.noteData});
-    script.push_back({up, false, n.noteData});
-  }
-  std::stable_sort(script.begin(), script.end(), [](const KeyAt& a, const KeyAt& b) { return a.songMs < b.songMs; });
-
-  size_t next = 0;
-  ASSERT_TRUE(stepUntil(
-      [&] {
-        if (!p.startingSong && music() && music()->playing()) {
-          const double ticks = game->game->ticks();
-          while (next < script.size()) {
-            const double when = clockAt(script[next].songMs);
-            if (when >= ticks + frame * 1000) break;
-            keyEvent(script[next].down, laneKey(p, script[next].lane), std::max(when, ticks));
-            ++next;
-          }
-        }
-        return p.endingSong;
-      },
-      30 * 120, frame));
-  EXPECT_EQ(next, script.size());
+  ASSERT_TRUE(playEveryNote(p, frame, &heads));
 
   EXPECT_FALSE(p.isDead);
   EXPECT_EQ(p.songMisses, 0);

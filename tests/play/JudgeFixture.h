@@ -5,6 +5,7 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -113,6 +114,66 @@ class JudgeRun : public PlayRun {
   // Steps until the music is at least at `songMs`.
   bool untilSongTime(double songMs, double frame = 1.0 / 60) {
     return stepUntil([&] { return music() && music()->time() >= songMs; }, 100000, frame);
+  }
+
+  // --- Whole songs -----------------------------------------------------------------------------
+  // Every note of the chart, as the screen made them (kept alive past their removal).
+  static std::vector<std::shared_ptr<brisko::Note>> allNotes(const PlayState& p) {
+    std::vector<std::shared_ptr<brisko::Note>> all(p.unspawnNotes.begin(), p.unspawnNotes.end());
+    if (p.notes)
+      for (const auto& n : p.notes->members)
+        if (n) all.push_back(n);
+    return all;
+  }
+  // A note the player is meant to play (auto-play and a good player leave the others).
+  static bool toPlay(const brisko::Note& n) { return n.mustPress && !n.ignoreNote && !n.hitCausesMiss; }
+
+  // Plays the song to its end with a press within 10 ms of every head note the player should play,
+  // held through its hold, on the game clock. `heads` receives those notes in time order; false when
+  // the song did not end within two minutes or a press was left over.
+  bool playEveryNote(PlayState& p, double frame, std::vector<std::shared_ptr<brisko::Note>>* headsOut = nullptr) {
+    struct KeyAt {
+      double songMs;
+      bool down;
+      int lane;
+    };
+    const double offsets[] = {-9, -4.5, 0, 3.3, 8.1};
+    std::vector<KeyAt> script;
+    std::vector<std::shared_ptr<brisko::Note>> heads;
+    for (const auto& n : allNotes(p))
+      if (toPlay(*n) && !n->isSustainNote) heads.push_back(n);
+    std::sort(heads.begin(), heads.end(), [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
+    for (size_t i = 0; i < heads.size(); ++i) {
+      const brisko::Note& n = *heads[i];
+      const double down = n.strumTime + offsets[i % std::size(offsets)];
+      double up = std::max(down + 60, n.strumTime + n.sustainLength + 30);
+      for (size_t j = i + 1; j < heads.size(); ++j)
+        if (heads[j]->noteData == n.noteData) {
+          up = std::min(up, heads[j]->strumTime - 20);
+          break;
+        }
+      script.push_back({down, true, n.noteData});
+      script.push_back({up, false, n.noteData});
+    }
+    std::stable_sort(script.begin(), script.end(), [](const KeyAt& a, const KeyAt& b) { return a.songMs < b.songMs; });
+    if (headsOut) *headsOut = heads;
+
+    size_t next = 0;
+    const bool ended = stepUntil(
+        [&] {
+          if (!p.startingSong && music() && music()->playing()) {
+            const double ticks = game->game->ticks();
+            while (next < script.size()) {
+              const double when = clockAt(script[next].songMs);
+              if (when >= ticks + frame * 1000) break;
+              keyEvent(script[next].down, laneKey(p, script[next].lane), std::max(when, ticks));
+              ++next;
+            }
+          }
+          return p.endingSong;
+        },
+        static_cast<int>(120 / frame), frame);
+    return ended && next == script.size();
   }
 
   // A chart of the built-in song "test" (its music plays) with the given sections.

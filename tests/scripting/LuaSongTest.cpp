@@ -7,7 +7,9 @@
 #include <fstream>
 #include <functional>
 
+#include "core/Highscore.h"
 #include "kit/Keyboard.h"
+#include "kit/Save.h"
 #include "overlays/GameOverSubstate.h"
 #include "play/ModchartText.h"
 #include "kit/System.h"
@@ -129,6 +131,59 @@ TEST_F(LuaSong, AProbeModCancelsThePauseAndTheRatingAndCountsWhatWasPlayed) {
   EXPECT_EQ(counts.at(0), Value(playerNotes)) << counts.toString() << " beat " << p.curBeat;
   EXPECT_GT(playerNotes, 20);
   EXPECT_EQ(counts.at(1), Value(p.curBeat));
+}
+
+TEST_F(LuaSong, AProbeModsTweenTimerScoreAndSaveLastPastTheSong) {
+  brisko::Highscore::resetSong("test", PlayState::storyDifficulty);
+  brisko::Paths::setCurrentModDirectory("probe");
+  write("mods/probe/scripts/probe.lua",
+        "timers = {}\n"
+        "function onCreatePost()\n"
+        "  makeLuaSprite('box', '', 0, 100); makeGraphic('box', 40, 40, 'FF00FF')\n"
+        "  setObjectCamera('box', 'hud'); addLuaSprite('box', true); setProperty('camZooming', false)\n"
+        "  doTweenX('move', 'box', 600, 1, 'quadOut'); runTimer('t', 0.5, 3)\n"
+        "  initSaveData('probe'); setDataFromSave('probe', 'hits', 0)\n"
+        "end\n"
+        "function goodNoteHit() addScore(100); setDataFromSave('probe', 'hits', getDataFromSave('probe', 'hits') + 1) end\n"
+        "function onTweenCompleted(tag) setDataFromSave('probe', 'tween', tag) end\n"
+        "function onTimerCompleted(tag, loops, left)\n"
+        "  timers[#timers + 1] = table.concat({tag, loops, left}, ' ')\n"
+        "  setDataFromSave('probe', 'timers', table.concat(timers, ','))\n"
+        "end\n"
+        "function onEndSong() flushSaveData('probe') end\n"
+        "function __hits() return getDataFromSave('probe', 'hits') end\n");
+  PlayState& p = startWith(builtIn("test"), nullptr, true);
+  ASSERT_EQ(p.luaArray.size(), 1u);
+  ASSERT_GT(game->draw().width, 0);
+
+  // 1.2 s after onCreatePost the box stands at x 600 on the HUD.
+  step(1.0 / 60, 72);
+  testing_support::Capture frame = game->draw();
+  platform::savePng(std::string(BRISKO_TEST_BINARY_DIR) + "/lua-probe-tween-box.png",
+                    platform::ImageData{frame.width, frame.height, frame.rgba});
+  EXPECT_EQ(frame.at(620, 120) & 0xFFFFFF, 0xFF00FFu);
+  EXPECT_NE(frame.at(590, 120) & 0xFFFFFF, 0xFF00FFu);
+  EXPECT_NE(frame.at(645, 120) & 0xFFFFFF, 0xFF00FFu);
+
+  std::vector<std::shared_ptr<brisko::Note>> heads;
+  ASSERT_TRUE(playEveryNote(p, 1.0 / 30, &heads));
+  const int hookHits = static_cast<int>(p.luaArray[0]->call("__hits", {}).asNumber(-1));
+  int plain = 0;
+  for (const auto& n : heads)
+    for (const auto& r : p.ratingsData)
+      if (r->name == n->rating) plain += r->score;
+  EXPECT_GE(hookHits, static_cast<int>(heads.size()));  // hold pieces are hits too
+  EXPECT_EQ(p.songScore, plain + 100 * hookHits);
+  EXPECT_EQ(brisko::Highscore::getScore("test", PlayState::storyDifficulty), plain + 100 * hookHits);
+
+  // Once the screen is gone, the save holds what the hooks wrote.
+  step(1.0 / 60, 5);
+  kit::Save save;
+  ASSERT_TRUE(save.bind("probe", "briskoOvrel"));
+  EXPECT_EQ(save.data.get("hits"), Value(hookHits));
+  EXPECT_EQ(save.data.get("tween"), Value("move"));
+  EXPECT_EQ(save.data.get("timers"), Value("t 3 2,t 3 1,t 3 0"));
+  save.erase();
 }
 
 TEST_F(LuaSong, EndingRestartingOrRemovingFromAHookFreesNothingInUse) {

@@ -2,6 +2,7 @@
 // (by a field name through the reflection registry, or a getter), and the drawn fill.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ namespace bartest {
 struct Screen : kit::Basic {
   double healthDisplay = 1;
   std::string name = "screen";
+  double barPercent = 0;  // the delay screen's field
 };
 }  // namespace bartest
 
@@ -23,6 +25,7 @@ KIT_REFLECT_CLASS(bartest::Screen, "test.BarScreen") {
   cls.base<kit::Basic>();
   cls.field("healthDisplay", &bartest::Screen::healthDisplay);
   cls.field("name", &bartest::Screen::name);
+  cls.field("barPercent", &bartest::Screen::barPercent);
 }
 
 TEST(Bar, FilledLengthFollowsTheDivisions) {
@@ -131,6 +134,21 @@ TEST(Bar, TracksAParentFieldByNameOrAGetter) {
   EXPECT_TRUE(watch.expired());
   orphan.update(1.0 / 60);
   EXPECT_DOUBLE_EQ(orphan.value(), 1.5);
+}
+
+// The delay screen's bar: 0 to 500 ms in 800 divisions, black when empty and white when filled, bound
+// to the screen's barPercent.
+TEST(Bar, TheDelayBarFollowsItsScreensField) {
+  auto screen = std::make_shared<bartest::Screen>();
+  kit::Bar bar(0, 0, kit::BarFillDirection::LEFT_TO_RIGHT, 593, 11, screen, "barPercent", 0, 500);
+  bar.setNumDivisions(800);
+  bar.createFilledBar(kit::colors::BLACK, kit::colors::WHITE);
+  screen->barPercent = 37;
+  bar.update(1.0 / 60);
+  EXPECT_DOUBLE_EQ(bar.value(), 37);
+  EXPECT_DOUBLE_EQ(bar.percent(), 7);  // whole percents, rounded down
+  // 37 of 500 is 59.2 of the 800 divisions: 59 of them, 59 / 800 of the 593 pixels.
+  EXPECT_DOUBLE_EQ(bar.filledRect().width, std::round(59.0 / 800 * 593));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "StoryMenuFixture.h"
 #include "core/Paths.h"
+#include "core/Screens.h"
 #include "core/Song.h"
 #include "kit/Camera.h"
 #include "kit/Group.h"
@@ -314,6 +315,8 @@ TEST_F(Freeplay, TheWindowKeepsFewSpritesAndDrawsWhatAFullBuildDraws) {
     shots.push_back(game->draw());
     wait(1);
     shots.push_back(game->draw());
+    if (const char* dir = std::getenv("BRISKO_BINARY_DIR"); dir && !full)
+      game->game->captureToPng(std::string(dir) + "/freeplay-page2.png");
     tapKey(Key::UP);
     for (int i = 0; i < 6; ++i) tapKey(Key::UP);  // over the first row to the last
     step(1.0 / 60, 3);
@@ -416,6 +419,39 @@ TEST_F(Freeplay, SpacePreviewsTheSongOnce) {
   wait(1);
   EXPECT_EQ(FreeplayState::vocals, voices);
   EXPECT_TRUE(voices->playing());
+}
+
+TEST_F(Freeplay, APreviewWithoutAChartKeepsTheOneThatPlays) {
+  modWeek("zz-lost", 1);  // "Song 1" has no chart
+  FreeplayState& f = openFreeplay();
+  f.previewSelected();  // Test
+  settlePreview(f);
+  ASSERT_TRUE(endsWith(musicPath(), "songs/test/Inst.ogg"));
+  auto voices = FreeplayState::vocals;
+  ASSERT_TRUE(voices && voices->playing());
+  f.changeSelection(2, false);
+  ASSERT_EQ(f.songs[2].songName, "Song 1");
+  tapKey(Key::SPACE);
+  EXPECT_TRUE(sounded("cancelMenu"));
+  EXPECT_NE(kit::Notice::current().find("data/song-1/song-1.json"), std::string::npos);
+  settlePreview(f);
+  EXPECT_EQ(FreeplayState::vocals, voices);
+  EXPECT_TRUE(voices->playing());
+  EXPECT_TRUE(endsWith(musicPath(), "songs/test/Inst.ogg"));
+  EXPECT_EQ(f.instPlaying, 0);
+}
+
+TEST_F(Freeplay, ShiftWithAcceptOpensTheChartEditor) {
+  FreeplayState& f = openFreeplay();
+  (void)f;
+  key(true, Key::SHIFT);
+  step();
+  tapKey(Key::ENTER);
+  key(false, Key::SHIFT);
+  // The editor, or the main menu while the game has none.
+  const char* target = brisko::Screens::has("ChartingState") ? "ChartingState" : "MainMenuState";
+  EXPECT_TRUE(until([&] { return shows(target); }, 300)) << target;
+  EXPECT_EQ(PlayState::SONG->song.value_or(""), "Test");
 }
 
 TEST_F(Freeplay, OnlyTheLastPreviewAskedForPlays) {

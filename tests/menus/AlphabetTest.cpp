@@ -334,3 +334,61 @@ TEST_F(AlphabetTest, LetterPlacementRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same letters drawn on a real window, one at a time, to see where each one's ink lands.
+class AlphabetOnScreen : public AlphabetTest {
+ protected:
+  bool withWindow() const override { return true; }
+  // The screen columns holding ink of `text`'s letter `index` alone (empty: no ink).
+  std::pair<int, int> inkColumns(Alphabet& text, size_t index) {
+    for (size_t i = 0; i < text.lettersArray.size(); ++i) text.lettersArray[i]->visible = i == index;
+    auto c = game().draw();
+    int from = c.width, to = -1;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        if ((c.at(x, y) & 0xFFFFFF) != 0x808080) from = std::min(from, x), to = std::max(to, x);
+    for (auto& l : text.lettersArray) l->visible = true;
+    return {from, to};
+  }
+};
+
+}  // namespace
+
+// Every glyph of both faces in lines, saved as alphabet-lines.png in the build folder; in each line
+// every letter's ink is whole and clear of its neighbours'.
+TEST_F(AlphabetOnScreen, EveryGlyphStandsWholeAndApart) {
+  useRoot(gameRoot());
+  kit::G::cameras().setBgColor(0xFF808080);
+  struct Line {
+    const char* text;
+    bool bold;
+  } lines[] = {{"ABCDEFGHIJKLM", true}, {"NOPQRSTUVWXYZ", true}, {"0123456789", true}, {"|~#$%()*+-:;<", true},
+               {"=>@[]^,.'!?", true},   {"BOTPLAY (ON)", true},
+               {"abcdefghijklmnopqrstuvwxyz", false}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", false},
+               {"0123456789|~#$%()*+-:;<=>@[]^_.,'!?", false}, {"jumpy quiz (gp)", false}};
+  std::vector<std::shared_ptr<Alphabet>> texts;
+  double y = 5;
+  for (const auto& line : lines) {
+    auto t = std::make_shared<Alphabet>(30, line.bold ? y : y - 50, line.text, line.bold);
+    y += line.bold ? 66 : 58;
+    game().game->state()->add(t);
+    texts.push_back(t);
+  }
+  step(1.0 / 60);
+  game().draw();
+  if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/alphabet-lines.png");
+  for (size_t n = 0; n < texts.size(); ++n) {
+    Alphabet& t = *texts[n];
+    for (auto& other : texts) other->visible = other == texts[n];
+    int lastEnd = -1;
+    for (size_t i = 0; i < t.lettersArray.size(); ++i) {
+      SCOPED_TRACE(std::string(lines[n].text) + " letter " + std::to_string(i));
+      auto [from, to] = inkColumns(t, i);
+      ASSERT_LE(from, to) << "no ink";
+      EXPECT_GT(from, lastEnd) << "runs into the letter before it";
+      lastEnd = to;
+    }
+  }
+}

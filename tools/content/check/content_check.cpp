@@ -406,6 +406,23 @@ void checkSparrow(const std::string& key, const json& entry) {
           if (x < img.w && y < img.h && img.alpha(x, y) > 0) clear = false;
       if (!clear) fail(key, "frame " + f.name + " has something printed in its top-left corner");
     }
+  // Every drawing lies whole inside its frame: a clear band of `inkInside` pixels along each edge
+  // (ink that reaches an edge was cut there).
+  if (entry.contains("inkInside")) {
+    const int band = entry["inkInside"].get<int>();
+    for (auto& f : frames) {
+      const char* edge = nullptr;
+      for (int y = f.y; y < f.y + f.h && !edge; ++y)
+        for (int x = f.x; x < f.x + f.w && !edge; ++x) {
+          if (x >= img.w || y >= img.h || img.alpha(x, y) == 0) continue;
+          if (y < f.y + band) edge = "top";
+          else if (y >= f.y + f.h - band) edge = "bottom";
+          else if (x < f.x + band) edge = "left";
+          else if (x >= f.x + f.w - band) edge = "right";
+        }
+      if (edge) fail(key, "frame " + f.name + " has its drawing cut at the " + edge);
+    }
+  }
 }
 
 void checkPacker(const std::string& key, const json& entry) {
@@ -1106,6 +1123,18 @@ int selfTest() {
          writeCanvas(d / "s.png", figureFrame(true));
          writeText(d / "s.xml", subTextures({"idle0000"}, 60));
          return json{{"path", "s"}, {"kind", "sparrow"}, {"unlabelled", true}};
+       }},
+      {"frame whose drawing keeps clear of its edges", false, [](const fs::path& d) {
+         writeCanvas(d / "s.png", figureFrame(false));
+         writeText(d / "s.xml", subTextures({"g lowercase0000"}, 60));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"inkInside", 2}};
+       }},
+      {"frame whose drawing runs into its bottom edge", true, [](const fs::path& d) {
+         content::Canvas c(60, 60);
+         c.fillRect(20, 30, 40, 60, content::hex(0x1d1b26));
+         writeCanvas(d / "s.png", c);
+         writeText(d / "s.xml", subTextures({"g lowercase0000"}, 60));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"inkInside", 2}};
        }},
       {"sheet with every prefix", false, [](const fs::path& d) {
          writePng(d / "s.png", 20, 20);

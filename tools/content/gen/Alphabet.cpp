@@ -1,4 +1,5 @@
-// The alphabet atlas: bold glyphs (white, dark outline, 65 px high cells on a common base line)
+// The alphabet atlas: bold glyphs (white, dark outline, cells of one height on a common base line,
+// deep enough for the lowest glyph's outline)
 // and plain glyphs (flat dark, 52 px line boxes so that all stand on one base line).
 #include "Gen.h"
 
@@ -6,7 +7,7 @@ namespace content {
 
 namespace {
 
-constexpr int kBoldH = 65, kBoldBase = 55, kBoldPx = 60;
+constexpr int kBoldBase = 55, kBoldPx = 60;
 constexpr float kBoldLine = 4;
 constexpr int kPlainPx = 42;
 
@@ -35,20 +36,44 @@ Canvas tight(const std::string& font, int px, const std::string& ch, Color fill,
   return c;
 }
 
+// `c` with `left` and `right` clear columns added.
+Canvas widened(const Canvas& c, int left, int right) {
+  Canvas out(left + c.width() + right, c.height());
+  out.blend(c, left, 0);
+  return out;
+}
+
+// The height of a bold cell: the base line, the lowest ink of `glyphs` below it, its outline and
+// a clear pixel.
+int boldHeight(const std::string& font, const std::string& glyphs) {
+  float below = 0;
+  for (char c : glyphs) {
+    TextMask m = renderText(font, kBoldPx, std::string(1, c), 0);
+    below = std::max(below, inkBox(m).y1 - static_cast<float>(m.baseline));
+  }
+  return kBoldBase + static_cast<int>(std::ceil(below + kBoldLine)) + 2;
+}
+
 void alphabet(Output& out) {
   const std::string& bold = fonts().bold;
   const std::string& plain = fonts().plain;
   Color white = hex(0xffffff);
   Sheet s;
+  const std::string boldSymbols = "|~#$%()*+-:;<=>@[]^,";
+  const int kBoldH = boldHeight(bold, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?" + boldSymbols);
   auto boldCell = [&](const std::string& ch) {
     return cell(bold, kBoldPx, ch, kBoldH, kBoldBase, white, kInk, kBoldLine, 30);
   };
   for (char c = 'A'; c <= 'Z'; ++c) s.add(std::string(1, c) + " bold", boldCell(std::string(1, c)));
   for (char c = '0'; c <= '9'; ++c) s.add(std::string("bold") + c, boldCell(std::string(1, c)));
-  const std::string boldSymbols = "|~#$%()*+-:;<=>@[]^,";
   for (char c : boldSymbols) {
     std::string ch(1, c);
     if (c == '-') s.add("bold -", tight(bold, kBoldPx, ch, white, kInk, kBoldLine));
+    // The letter code moves a bold "(" 65 px left and draws it 58 px right of there, and a ")"
+    // 20 px left and draws it 12 px left of there: clear room in their cells puts each one's ink
+    // back between its neighbours, with the usual space on both sides.
+    else if (c == '(') s.add("bold (", widened(cell(bold, kBoldPx, ch, kBoldH, kBoldBase, white, kInk, kBoldLine, 0), 7, 58));
+    else if (c == ')') s.add("bold )", widened(cell(bold, kBoldPx, ch, kBoldH, kBoldBase, white, kInk, kBoldLine, 0), 32, 0));
     else s.add("bold " + ch, boldCell(ch));
   }
   s.add("PERIOD bold", tight(bold, kBoldPx, ".", white, kInk, kBoldLine));

@@ -547,3 +547,33 @@ TEST_F(LuaProperties, ASpritesFramesReadByNameAndCannotBeWritten) {
 }
 
 }  // namespace lua_song_tests
+
+namespace lua_song_tests {
+
+TEST_F(LuaSong, CharactersHealthAndADialogueFileFromAScript) {
+  write("mods/data/test/intro.json",
+        "{\"dialogue\": [{\"portrait\": \"bf\", \"expression\": \"talk\", \"text\": \"Hi\", \"boxState\": \"normal\","
+        " \"speed\": 0.05}]}");
+  write("mods/scripts/control.lua",
+        "function run(code) return assert(loadstring(code))() end\n");
+  PlayState& p = startWith(builtIn("test"));
+  ASSERT_EQ(p.luaArray.size(), 1u);
+  BriskoLua& s = *p.luaArray[0];
+  auto run = [&](const std::string& code) { return s.call("run", {Value(code)}); };
+  ASSERT_TRUE(p.boyfriend && p.dadGroup);
+  EXPECT_EQ(run("return getCharacterX('opponent')"), Value(p.dadGroup->x));
+  ASSERT_TRUE(p.boyfriend->animOffsets.count("singLEFT"));
+  run("characterPlayAnim('opponent', 'singLEFT', true)");  // only "dad" names the opponent here
+  EXPECT_EQ(p.boyfriend->animation.name(), "singLEFT");
+  run("setHealth(3)");
+  EXPECT_DOUBLE_EQ(p.health, 3);
+  step();
+  EXPECT_DOUBLE_EQ(p.health, 2);
+  run("luaDebugMode = true; startDialogue('intro')");
+  ASSERT_FALSE(p.debugLines().empty());
+  EXPECT_EQ(p.debugLines().front(), "Successfully loaded dialogue");
+  EXPECT_TRUE(p.inCutscene);
+  step(1.0 / 60, 10);  // the box runs without breaking anything
+}
+
+}  // namespace lua_song_tests

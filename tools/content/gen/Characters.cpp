@@ -1,5 +1,7 @@
 // Play characters: bf, dad, gf (justGf shares gf's sheet). One pose per animation; the poses alone
 // tell the animations apart.
+#include <map>
+
 #include "Gen.h"
 
 namespace content {
@@ -63,11 +65,38 @@ Pose missPose(int dir, float amount) {
   return p;
 }
 
+// Room past the usual cell, on the right and below, for poses that reach out of it.
+constexpr int kRoom = 240, kMargin = 4;
+
+// A pose drawn with its cell's top-left at (0, 0) and room on the right and below.
 Canvas frame(Who who, const Pose& pose) {
-  Canvas c(kFrame, kFrame);
+  Canvas c(kFrame + kRoom, kFrame + kRoom);
   drawFigure(c, who, pose, 1.0f, kFrame / 2.0f, 0);
   return c;
 }
+
+// The frames of a character sheet, cut to their cells when written: every frame of an animation
+// gets one cell, the usual square grown on the right and below until it holds the drawing of each
+// of its frames with a margin. The cells keep their top-left corner, so no offset changes.
+class CellSheet {
+ public:
+  void add(const std::string& prefix, Canvas drawn) { frames_.push_back({prefix, std::move(drawn)}); }
+  void writeSparrow(Output& out, const std::string& key) {
+    std::map<std::string, std::pair<int, int>> size;
+    for (auto& [prefix, c] : frames_) {
+      auto& [w, h] = size.try_emplace(prefix, kFrame, kFrame).first->second;
+      for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+          if (c.at(x, y)[3] > 0) w = std::max(w, std::min(c.width(), x + 1 + kMargin)), h = std::max(h, std::min(c.height(), y + 1 + kMargin));
+    }
+    Sheet s;
+    for (auto& [prefix, c] : frames_) s.add(prefix, c.crop(0, 0, size[prefix].first, size[prefix].second));
+    s.writeSparrow(out, key);
+  }
+
+ private:
+  std::vector<std::pair<std::string, Canvas>> frames_;
+};
 
 struct AnimRow {
   std::string anim, prefix;
@@ -113,7 +142,7 @@ const char* kDirUpper[4] = {"LEFT", "DOWN", "UP", "RIGHT"};
 const char* kDirLower[4] = {"left", "down", "up", "right"};
 
 void boyfriend(Output& out) {
-  Sheet s;
+  CellSheet s;
   const Who w = Who::Bf;
   for (int i = 0; i < 14; ++i) s.add("BF idle dance", frame(w, idlePose(i / 13.0f)));
   for (int d = 0; d < 4; ++d) {
@@ -222,7 +251,7 @@ void boyfriend(Output& out) {
 }
 
 void dad(Output& out) {
-  Sheet s;
+  CellSheet s;
   const Who w = Who::Dad;
   for (int i = 0; i < 12; ++i) s.add("Dad idle dance", frame(w, idlePose(i / 11.0f)));
   for (int d = 0; d < 4; ++d) {
@@ -263,7 +292,7 @@ Pose gfDance(int i) {
 }
 
 void girlfriend(Output& out) {
-  Sheet s;
+  CellSheet s;
   const Who w = Who::Gf;
   for (int i = 0; i < 30; ++i) s.add("GF dance", frame(w, gfDance(i)));
   for (int i = 0; i < 4; ++i) {

@@ -575,7 +575,7 @@ void FreeplayState::acceptSelected(bool editor) {
   PlayState::timeBarColor = -1;
   if (colorTween) colorTween->cancel();
   std::shared_ptr<kit::State> target =
-      editor ? Screens::make("ChartingState") : std::static_pointer_cast<kit::State>(std::make_shared<PlayState>());
+      editor ? Screens::make("editors.ChartingState") : std::static_pointer_cast<kit::State>(std::make_shared<PlayState>());
   kit::G::switchState(LoadingState::getNextState(target, false));
   if (auto& music = kit::G::sound().music) music->setVolume(0);
   destroyFreeplayVocals();

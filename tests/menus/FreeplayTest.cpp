@@ -449,7 +449,7 @@ TEST_F(Freeplay, ShiftWithAcceptOpensTheChartEditor) {
   tapKey(Key::ENTER);
   key(false, Key::SHIFT);
   // The editor, or the main menu while the game has none.
-  const char* target = brisko::Screens::has("ChartingState") ? "ChartingState" : "MainMenuState";
+  const char* target = brisko::Screens::has("editors.ChartingState") ? "editors.ChartingState" : "MainMenuState";
   EXPECT_TRUE(until([&] { return shows(target); }, 300)) << target;
   EXPECT_EQ(PlayState::SONG->song.value_or(""), "Test");
 }

@@ -46,7 +46,7 @@ struct Picture : kit::State {
   void create() override {
     auto bmp = kit::Bitmap::create(kit::G::width, kit::G::height, 0xFF203040);
     for (int i = 0; i < 16; ++i)
-      bmp->fillRect({i * kit::G::width / 16, 0, kit::G::width / 32, kit::G::height}, 0xFF000000u | (0x1F3D5Bu * (i + 1)));
+      bmp->fillRect({double(i * kit::G::width / 16), 0.0, double(kit::G::width / 32), double(kit::G::height)}, 0xFF000000u | (0x1F3D5Bu * (i + 1)));
     auto s = std::make_shared<kit::Sprite>(0, 0);
     s->loadGraphic(std::make_shared<kit::Graphic>("bench-shaders-picture", bmp));
     add(s);

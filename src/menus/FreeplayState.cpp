@@ -437,9 +437,7 @@ void FreeplayState::changeSelection(int change, bool playSound) {
 
 void FreeplayState::changeDiff(int change) {
   const int count = static_cast<int>(CoolUtil::difficulties.size());
-  curDifficulty += change;
-  if (curDifficulty < 0) curDifficulty = std::max(0, count - 1);
-  if (curDifficulty >= count) curDifficulty = 0;
+  curDifficulty = story::stepDifficulty(curDifficulty, change);
   const bool named = curDifficulty < count;
   if (diffPictures_)
     diffPictures_->show(named ? CoolUtil::difficulties[static_cast<size_t>(curDifficulty)] : "", change != 0);

@@ -320,9 +320,7 @@ void StoryMenuState::changeWeek(int change) {
 
 void StoryMenuState::changeDifficulty(int change) {
   const int count = static_cast<int>(CoolUtil::difficulties.size());
-  curDifficulty += change;
-  if (curDifficulty < 0) curDifficulty = std::max(0, count - 1);
-  if (curDifficulty >= count) curDifficulty = 0;
+  curDifficulty = story::stepDifficulty(curDifficulty, change);
   const std::string name =
       curDifficulty < count ? CoolUtil::difficulties[static_cast<size_t>(curDifficulty)] : std::string();
   // A name from a mod's week reaches a picture only as a plain file name.

@@ -415,9 +415,7 @@ void StoryMenuStateDemo::changeWeek(int change) {
 
 void StoryMenuStateDemo::changeDifficulty(int change) {
   const int count = static_cast<int>(CoolUtil::difficulties.size());
-  curDifficulty += change;
-  if (curDifficulty < 0) curDifficulty = std::max(0, count - 1);
-  if (curDifficulty >= count) curDifficulty = 0;
+  curDifficulty = story::stepDifficulty(curDifficulty, change);
   showDifficultyImage(change != 0);
   if (curDifficulty < count) lastDifficultyName = CoolUtil::difficulties[static_cast<size_t>(curDifficulty)];
   intendedScore = Highscore::getWeekScore(weekNameAt(curWeek), curDifficulty);

@@ -73,6 +73,14 @@ bool weekLocked(int index) {
   return it == StoryMenuState::weekCompleted.end() || !it->second;
 }
 
+int stepDifficulty(int current, int change) {
+  const int count = static_cast<int>(CoolUtil::difficulties.size());
+  int next = current + change;
+  if (next < 0) next = std::max(0, count - 1);
+  if (next >= count) next = 0;
+  return next;
+}
+
 int useWeekDifficulties(const std::shared_ptr<WeekData>& week, const std::string& lastName) {
   CoolUtil::difficulties = CoolUtil::difficultiesFromText(week ? week->difficulties : "");
   int index = std::max(0, indexIn(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));

@@ -43,6 +43,9 @@ bool weekLocked(int index);
 // returns the index to select: the default difficulty's index in the default list, or the index of
 // `lastName` when the week lists it.
 int useWeekDifficulties(const std::shared_ptr<WeekData>& week, const std::string& lastName);
+// The difficulty index `change` steps from `current`, wrapping over CoolUtil::difficulties (0 when
+// the list is empty).
+int stepDifficulty(int current, int change);
 
 // A menu sound ("scrollMenu", "confirmMenu", "cancelMenu").
 void playSound(const char* key, double volume = 1);

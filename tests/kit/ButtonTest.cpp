@@ -104,3 +104,47 @@ TEST_F(ButtonTest, StatusAndLabelFollowThePointer) {
 }
 
 }  // namespace
+
+// A callback run inside the frame's update (press, hover) that removes and destroys its button: the
+// rest of the update leaves the button alone.
+TEST_F(ButtonTest, AnUpdateCallbackMayRemoveItsButton) {
+  struct Case {
+    const char* what;
+    kit::Button::Event kit::Button::*event;
+    bool press;
+  };
+  for (const Case& c : {Case{"hover", &kit::Button::onOver, false}, Case{"press", &kit::Button::onDown, true}}) {
+    SCOPED_TRACE(c.what);
+    auto b = std::make_shared<kit::Button>(400, 400, "X");
+    std::weak_ptr<kit::Button> weak = b;
+    int runs = 0;
+    ((*b).*c.event).callback = [weak, &runs] {
+      ++runs;
+      if (auto self = weak.lock()) {
+        kit::G::state()->remove(self, true);
+        self->destroy();
+      }
+    };
+    kit::G::state()->add(b);
+    b.reset();
+    moveTo(10, 10);
+    if (c.press)
+      pressAt(420, 410);
+    else
+      moveTo(420, 410);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(weak.expired());
+    releaseAt(10, 10);
+    game->step();
+  }
+}
+
+TEST_F(ButtonTest, ANewPictureGivesTheLabelItsWidth) {
+  auto wide = kit::G::bitmap().create(150, 30, 0xFF808080, false, "test/wide-button");
+  button->loadGraphic(wide);
+  game->step();
+  EXPECT_DOUBLE_EQ(button->label->fieldWidth(), 150);
+  button->label->setFieldWidth(90);  // set by the screen afterwards: kept
+  game->step();
+  EXPECT_DOUBLE_EQ(button->label->fieldWidth(), 90);
+}

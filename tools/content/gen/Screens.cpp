@@ -281,6 +281,69 @@ void kitImages(Output& out) {
   thin.fill(roundBox({40, 10}, 39, 9, 4), hex(0xe9ecef));
   thin.fillRect(6, 11, 74, 18, hex(0xced4da));
   out.png(dir + "button_thin.png", thin);
+
+  // The editors' widget skins. Button-like skins hold three states stacked top to bottom (normal,
+  // highlight, pressed), each 18 × 18 and sliced at 5 / 13 by the kit.
+  const Color rim = hex(0x3d4451);
+  auto states = [&](Color normal, Color over, Color down, bool openBottom) {
+    Canvas c(18, 54);
+    const Color faces[3] = {normal, over, down};
+    for (int i = 0; i < 3; ++i) {
+      const float top = i * 18.0f;
+      // A tab is open at the bottom: its rounded box runs past the state and is cut there.
+      const float h = openBottom ? 12 : 9;
+      Canvas st(18, 18);
+      st.fill(roundBox({9, openBottom ? 12.0f : 9.0f}, 9, h, 4), rim);
+      st.fill(roundBox({9, openBottom ? 12.0f : 9.0f}, 8, h - 1, 3), faces[i]);
+      // A lighter band on the upper half gives the face a little depth.
+      Canvas band(18, 18);
+      band.fill(roundBox({9, openBottom ? 12.0f : 9.0f}, 8, h - 1, 3), hex(0xffffff, 0.35f));
+      st.blend(band.crop(0, 0, 18, 8), 0, 0);
+      if (openBottom) st.fillRect(1, 17, 17, 18, faces[i]);
+      c.blend(st, 0, static_cast<int>(top));
+    }
+    return c;
+  };
+  out.png(dir + "button.png", states(hex(0xdfe3e8), hex(0xf6f8fa), hex(0xb9c0c9), false));
+  out.png(dir + "button_toggle.png", states(hex(0x9cc3f5), hex(0xbcd7fa), hex(0x7eaae6), false));
+  out.png(dir + "tab.png", states(hex(0x8d96a3), hex(0xa3acb8), hex(0x7a8390), true));
+  out.png(dir + "tab_selected.png", states(hex(0xeef1f4), hex(0xf7f9fb), hex(0xdfe4ea), true));
+
+  // The tab menu's panel: a flat face with a one-pixel rim, sliced at 2 / 14.
+  Canvas panel(16, 16);
+  panel.fillRect(0, 0, 16, 16, rim);
+  panel.fillRect(1, 1, 15, 15, hex(0xeef1f4));
+  out.png(dir + "chrome_flat.png", panel);
+
+  // The check box and its mark, 16 × 16 each (the mark is drawn over the box).
+  Canvas check(16, 16);
+  check.fill(roundBox({8, 8}, 7, 7, 2), rim);
+  check.fill(roundBox({8, 8}, 6, 6, 1.5f), hex(0xffffff));
+  out.png(dir + "check_box.png", check);
+  Canvas tick(16, 16);
+  tick.fill(capsule({4.5f, 8.5f}, {7, 11}, 1.4f), hex(0x1f7a1f));
+  tick.fill(capsule({7, 11}, {11.5f, 4.5f}, 1.4f), hex(0x1f7a1f));
+  out.png(dir + "check_mark.png", tick);
+
+  // The numeric stepper's marks, drawn on its thin buttons.
+  Canvas plus(10, 10);
+  plus.fillRect(1, 4, 9, 6, hex(0x1d1b26));
+  plus.fillRect(4, 1, 6, 9, hex(0x1d1b26));
+  out.png(dir + "plus_mark.png", plus);
+  Canvas minus(10, 10);
+  minus.fillRect(1, 4, 9, 6, hex(0x1d1b26));
+  out.png(dir + "minus_mark.png", minus);
+
+  // The plain button: three 80 × 20 frames stacked top to bottom.
+  Canvas plain(80, 60);
+  const Color plainFaces[3] = {hex(0xdadada), hex(0xf4f4f4), hex(0xa8a8a8)};
+  for (int i = 0; i < 3; ++i) {
+    const float cy = i * 20.0f + 10;
+    plain.fill(roundBox({40, cy}, 40, 10, 3), hex(0x606060));
+    plain.fill(roundBox({40, cy}, 39, 9, 2), plainFaces[i]);
+    plain.fillRect(2, cy - 8, 78, cy - 7, hex(0xffffff, i == 2 ? 0.15f : 0.6f));
+  }
+  out.png(dir + "plain_button.png", plain);
 }
 
 }  // namespace

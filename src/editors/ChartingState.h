@@ -1,19 +1,268 @@
 #pragma once
-// The chart editor. For now only what the rest of the game reads of it: the grid cell size and the
-// built-in note types.
+// The chart editor: the chart held in PlayState::SONG, one section at a time, as a grid of cells
+// (time running down, column 0 for chart events, columns 1-8 for the two singers' lanes), with the
+// next section shaded below it, a play-head with eight receptors, the section's notes, holds, event
+// markers and their labels, and the tab box on the right.
+//
+// The editor's code is split by concern:
+//   ChartingState.cpp      statics, members, construction, create and the layout, reflection
+//   ChartingStateLoad.cpp  widget events, loading a chart and its audio, grid / time conversions
+//   ChartingStateGrid.cpp  the grid layer, note sprites, holds, markers and labels, section times,
+//                          selection
+//   ChartingStateLoop.cpp  the frame: keys, mouse, playback, leaving; and the editing operations
+//                          the frame calls (adding, deleting, sustains, section changes, autosave)
+//
+// Rows live in the chart by value (a section's `sectionNotes`, the chart's `events`), so the
+// selection is a handle (which list, which index) that stays valid when rows are appended and is
+// cleared when its row is deleted.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/MusicBeatState.h"
+#include "core/Song.h"
+#include "editors/AttachedFlxText.h"
+#include "kit/Group.h"
+#include "kit/Sound.h"
+#include "kit/Sprite.h"
+#include "kit/Text.h"
+#include "objects/AttachedSprite.h"
+#include "objects/HealthIcon.h"
+#include "objects/Note.h"
+#include "objects/StrumNote.h"
 
 namespace brisko {
 
-class ChartingState {
+// The selected chart row: a note row of a section or a row of the chart's events, by index.
+struct ChartRowRef {
+  enum class Kind { None, Note, Event };
+  Kind kind = Kind::None;
+  int section = -1;  // for a note row
+  size_t index = 0;
+
+  bool isSet() const { return kind != Kind::None; }
+  bool isNote() const { return kind == Kind::Note; }
+  bool isEvent() const { return kind == Kind::Event; }
+  void clear() { *this = ChartRowRef(); }
+  bool operator==(const ChartRowRef&) const = default;
+};
+
+// Stand-in for the editor widgets the tab pages will hold (input texts, steppers, dropdowns, check
+// boxes) until the kit's widgets are wired into the pages: what the editor reads of them.
+class ChartWidgetStandIn : public kit::Sprite {
  public:
+  std::string name;   // a stepper's name
+  std::string label;  // a check box's label
+  std::string text;   // an input's text
+  std::string selectedId;  // a dropdown's chosen id
+  double value = 0;   // a stepper's value
+  bool checked = false;
+  bool hasFocus = false;  // an input or a stepper's field has the keyboard; a dropdown's list is open
+};
+using ChartWidgetPtr = std::shared_ptr<ChartWidgetStandIn>;
+
+// Stand-in for the tab box until the kit's tab menu is wired in: a panel with the five tab names,
+// sorted by name as the tab menu lays them out (Charting, Events, Note, Section, Song), and the
+// selected index. Its reported height is the resized height less 2, as the tab menu reports it.
+class ChartTabBoxStandIn : public kit::Group {
+ public:
+  ChartTabBoxStandIn(const std::vector<std::string>& tabs, double width, double height);
+
+  double x = 0, y = 0, width = 0, height = 0;
+  std::vector<std::string> tabNames;  // sorted
+  int selected_tab = 0;
+  // The five pages, by tab name; empty until the tab builders fill them.
+  std::map<std::string, std::shared_ptr<kit::Group>> pages;
+
+  void setPosition(double nx, double ny);
+  void setSelectedTab(int index);
+  void draw() override;
+
+ private:
+  std::shared_ptr<kit::Sprite> back_;
+  std::vector<std::shared_ptr<kit::Text>> labels_;
+};
+
+// The Charting tab's options the frame reads, until that tab exists (tests set them).
+struct ChartingOptions {
+  bool disableAutoScrolling = false;
+  bool metronome = false;
+  bool playSoundBf = false;
+  bool playSoundDad = false;
+  std::optional<double> metronomeBpm;  // none: the chart's tempo
+  double metronomeOffset = 0;
+  bool muteInst = false;
+  std::optional<double> instVolume;
+};
+
+class ChartingState : public MusicBeatState {
+ public:
+  ChartingState();
+  ~ChartingState() override;
+
+  // --- Statics ----------------------------------------------------------------------------------
   // Side, in pixels, of one cell of the editor's grid; notes made for the editor are scaled to it.
   static inline int GRID_SIZE = 40;
+  static inline int quantization = 16;
+  static inline int curQuant = 3;
+  static inline int curSec = 0;
+  static inline bool vortex = false;
+  static inline std::string lastSong;
   // The built-in note types in index order; a chart row whose note type is a number names the
   // entry at that index.
   static inline std::vector<std::string> noteTypeList = {"",           "Alt Animation", "Hey!",       "Hurt Note",
                                                          "GF Sing",    "No Animation",  "Bullet Note"};
+
+  // --- Chart, selection and editing state -------------------------------------------------------
+  std::map<int, std::string> noteTypeIntMap;
+  std::map<std::string, int> noteTypeMap;
+  bool ignoreWarnings = false;
+  std::vector<kit::Value> undos;
+  std::vector<std::array<std::string, 2>> eventStuff;
+  std::shared_ptr<void> _file;  // the save dialog in progress
+  int curEventSelected = 0;
+  std::shared_ptr<SongChart> _song;
+  ChartRowRef curSelectedNote;
+  double tempBpm = 0;
+  kit::SoundPtr vocals;
+  std::string currentSongName;
+  int sectionToCopy = 0;
+  std::optional<std::vector<kit::Value>> notesCopied;
+  int currentType = 0;
+
+  // --- View, geometry and screen objects --------------------------------------------------------
+  std::shared_ptr<ChartTabBoxStandIn> UI_box;
+  std::shared_ptr<kit::Text> bpmTxt;
+  std::shared_ptr<kit::Object> camPos;
+  std::shared_ptr<kit::Sprite> strumLine;
+  std::shared_ptr<AttachedSprite> quant;
+  std::shared_ptr<kit::TypedGroup<StrumNote>> strumLineNotes;
+  int CAM_OFFSET = 360;
+  std::shared_ptr<kit::Sprite> dummyArrow;
+  std::shared_ptr<kit::TypedGroup<kit::Sprite>> curRenderedSustains;
+  std::shared_ptr<kit::TypedGroup<Note>> curRenderedNotes;
+  std::shared_ptr<kit::TypedGroup<AttachedFlxText>> curRenderedNoteType;
+  std::shared_ptr<kit::TypedGroup<kit::Sprite>> nextRenderedSustains;
+  std::shared_ptr<kit::TypedGroup<Note>> nextRenderedNotes;
+  std::shared_ptr<kit::Sprite> gridBG;
+  std::shared_ptr<kit::Sprite> nextGridBG;
+  std::shared_ptr<HealthIcon> leftIcon;
+  std::shared_ptr<HealthIcon> rightIcon;
+  std::shared_ptr<kit::Text> zoomTxt;
+  std::vector<double> zoomList{0.25, 0.5, 1, 2, 3, 4, 6, 8, 12, 16, 24};
+  int curZoom = 2;
+  std::shared_ptr<kit::Sprite> waveformSprite;
+  std::shared_ptr<kit::TypedGroup<kit::Sprite>> gridLayer;
+  std::vector<int> quantizations{4, 8, 12, 16, 20, 24, 32, 48, 64, 96, 192};
+  std::string text;
+  bool mouseQuant = false;
+  double lastConductorPos = 0;
+  double colorSine = 0;
+  double lastSecBeats = 0;
+  double lastSecBeatsNext = 0;
+  bool waveformPrinted = true;
+  std::vector<std::vector<std::vector<double>>> wavData{{{0}, {0}}, {{0}, {0}}};
+  // The help lines under the tab box, in order.
+  std::vector<std::shared_ptr<kit::Text>> helpTexts;
+
+  // --- Widgets of the tab pages (stand-ins until the pages are built) ---------------------------
+  ChartWidgetPtr UI_songTitle, noteSkinInputText, noteSplashesInputText, stageDropDown;
+  ChartWidgetPtr stepperBeats, check_mustHitSection, check_gfSection, check_changeBPM, stepperSectionBPM,
+      check_altAnim;
+  ChartWidgetPtr stepperSusLength, strumTimeInputText, noteTypeDropDown;
+  ChartWidgetPtr eventDropDown, descText, selectedEventText, value1InputText, value2InputText;
+  ChartingOptions chartingOptions;
+  std::vector<ChartWidgetPtr> blockPressWhileTypingOn;
+  std::vector<ChartWidgetPtr> blockPressWhileTypingOnStepper;
+  std::vector<ChartWidgetPtr> blockPressWhileScrolling;
+
+  // --- Screen -----------------------------------------------------------------------------------
+  void create() override;
+  void update(double elapsed) override;
+  void getEvent(const std::string& name, kit::Basic* sender, const kit::Value& data,
+                const kit::Value& params) override;
+  void destroy() override;
+
+  // --- Layout and the tab pages (ChartingState.cpp) ---------------------------------------------
+  void undo();
+  void addSongUI();
+  void addSectionUI();
+  void addNoteUI();
+  void addEventsUI();
+  void addChartingUI();
+  void updateNoteUI();
+  void updateSectionUI();
+  void updateHeads();
+  void changeEventSelected(int change = 0);
+  void updateWaveform();
+
+  // --- Loading and conversions (ChartingStateLoad.cpp) ------------------------------------------
+  void loadJson(const std::string& song);
+  void loadSong();
+  void generateSong();
+  std::optional<std::string> loadHealthIconFromCharacter(const std::string& name);
+  static std::string getEventName(const kit::Value& events);
+  std::vector<std::vector<ChartNoteRow>*> getNotes();
+  double getSectionBeats(std::optional<int> section = std::nullopt) const;
+  double getStrumTime(double yPos, bool doZoomCalc = true) const;
+  double getYfromStrum(double strumTime, bool doZoomCalc = true) const;
+  double getYfromStrumNotes(double strumTime, double beats) const;
+  static int sortByTime(const ChartEventRow& a, const ChartEventRow& b);
+  void onSaveComplete();
+  void onSaveCancel();
+  void onSaveError();
+  // The chart file name loadJson reads for a song at the current difficulty.
+  static std::string chartFileName(const std::string& song);
+
+  // --- The grid (ChartingStateGrid.cpp) ---------------------------------------------------------
+  void reloadGridLayer();
+  void updateGrid();
+  NotePtr setupNoteData(ChartNoteRow& row, bool isNextSection);
+  NotePtr setupEventData(const ChartEventRow& row, bool isNextSection);
+  std::shared_ptr<kit::Sprite> setupSusNote(const Note& note);
+  double sectionStartTime(int add = 0) const;
+  void selectNote(const Note& note);
+  // The selected rows (null when the selection is of the other kind or none).
+  ChartNoteRow* selectedNoteRow();
+  ChartEventRow* selectedEventRow();
+
+  // --- The frame and its operations (ChartingStateLoop.cpp) -------------------------------------
+  int recalculateSteps(double add = 0);
+  void resetSection(bool songBeginning = false);
+  void strumLineUpdateY();
+  void updateZoom();
+  void addSection(double sectionBeats = 4);
+  void autosaveSong();
+  void addNote(std::optional<double> strum = std::nullopt, std::optional<int> data = std::nullopt,
+               std::optional<int> type = std::nullopt);
+  void deleteNote(const Note& note);
+  void doANoteThing(double cs, int d, int style);
+  void changeNoteSustain(double value);
+  void changeSection(int sec = 0, bool updateMusic = true);
+  void clearSong();
+  // Whether a typing widget or an open list holds the keyboard.
+  bool typingBlocksKeys() const;
+  bool scrollingBlocksKeys() const;
+
+  double zoom() const { return zoomList[static_cast<size_t>(curZoom)]; }
+
+ private:
+  void buildEventStuff();
+  void addHelpTexts();
+  void freeRendered();
+  void handleClick();
+  void renderedNotePass(double elapsed);
+  void metronomeTick();
+  void syncVocals();
+  double musicTime() const;
+  double musicLength() const;
+  // The silent track played when a song has no instrumental, as long as the chart.
+  kit::SoundAssetPtr silentTrack() const;
 };
 
 }  // namespace brisko

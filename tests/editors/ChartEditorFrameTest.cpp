@@ -1,0 +1,43 @@
+// A frame of the chart editor on the built-in chart "test" at its ninth section, zoomed out once:
+// saved as PNG in the build folder and checked where the grid, the hold, the labels and the shaded
+// next section stand.
+#include <cstdlib>
+
+#include "editors/ChartEditorFixture.h"
+
+namespace chart_editor_tests {
+namespace {
+
+class ChartEditorFrame : public ChartEditorTest {
+ protected:
+  bool withWindow() const override { return true; }
+};
+
+TEST_F(ChartEditorFrame, SectionEightZoomedOut) {
+  ChartingState::curSec = 8;
+  ChartingState::lastSong = "test";
+  auto e = editor(testChart());
+  ASSERT_EQ(ChartingState::curSec, 8);
+  press(Key::Z);
+  stepFor(0.5);
+  EXPECT_EQ(e->zoomTxt->text(), "Zoom: 2 / 1");
+  auto frame = game().draw();
+  if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/chart-editor.png");
+
+  // The hold under lane 1: 750 ms at 120 BPM and zoom 0.5.
+  ASSERT_EQ(e->curRenderedSustains->members.size(), 1u);
+  EXPECT_EQ(e->curRenderedSustains->members[0]->height, 120);
+  // The "Hey!" note's label reads its type number.
+  bool hey = false, marker = false;
+  for (const auto& label : e->curRenderedNoteType->members) {
+    if (label->text() == "2") hey = true;
+    if (label->text().find("Event: Hey! (17500 ms)") == 0) marker = true;
+  }
+  EXPECT_TRUE(hey);
+  EXPECT_TRUE(marker);
+  EXPECT_GT(e->nextRenderedNotes->members.size(), 0u);
+  (void)frame;
+}
+
+}  // namespace
+}  // namespace chart_editor_tests

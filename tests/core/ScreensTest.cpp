@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Screens.h"
+#include "editors/ChartingState.h"
 #include "fixtures/actors/ActorsFixture.h"
 #include "kit/Reflect.h"
 #include "menus/FreeplayState.h"
@@ -41,7 +42,8 @@ TEST(Screens, NamesGiveTheirScreenOrTheMainMenuWithOneLine) {
       {"FreeplayState", typeid(brisko::FreeplayState), false},
       {"MainMenuState", typeid(brisko::MainMenuState), false},
       {"AchievementsMenuState", typeid(brisko::AchievementsMenuState), false},
-      {"editors.ChartingState", typeid(brisko::MainMenuState), true},  // registered, but no screen yet
+      {"editors.ChartingState", typeid(brisko::ChartingState), false},
+      {"editors.AttachedFlxText", typeid(brisko::MainMenuState), true},  // registered, but no screen
       {"PauseSubState", typeid(brisko::MainMenuState), true},          // an overlay is never switched to
       {"no.SuchScreen", typeid(brisko::MainMenuState), true},
       {"", typeid(brisko::MainMenuState), true},

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "kit/FileReference.h"
 #include "kit/G.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
@@ -28,6 +29,17 @@ std::optional<std::string> Paths::currentLevel_;
 std::string Paths::contentRoot_;
 
 namespace {
+
+// The file dialogs start in the current mod's folder, else in mods/ (when no file was chosen yet).
+[[maybe_unused]] const bool dialogsStartInTheModFolder = [] {
+  kit::FileDialogs::setStartFolder([] {
+    const std::string folder = Paths::currentModDirectory().empty()
+                                   ? std::string("mods/")
+                                   : Paths::checkedJoin("mods", Paths::currentModDirectory() + "/");
+    return folder.empty() ? std::string() : Paths::diskPath(folder);
+  });
+  return true;
+}();
 
 std::string lowerAscii(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

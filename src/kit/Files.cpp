@@ -30,16 +30,51 @@ long processId() {
 #endif
 }
 
+#ifndef _WIN32
+// Follows links at `path` to the file they name (which may not exist yet); false past 40 links.
+bool throughLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::error_code ec;
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec) return false;
+    if (next.is_relative()) next = fs::path(target).parent_path() / next;
+    target = next.lexically_normal().string();
+  }
+  return false;
+}
+
+// Creates the temporary file fresh. A regular file already there is a leftover of an earlier run
+// that had this process id: it is taken away once. Anything else in its place (a folder, a link)
+// stops the write.
+int createTemporary(const std::string& tmp, mode_t mode) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST || attempt > 0) return fd;
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(tmp.c_str()) != 0) {
+      errno = EEXIST;
+      return -1;
+    }
+  }
+  return -1;
+}
+#endif
+
 }  // namespace
 
 // Beside the target (a rename never crosses a file system), unique to this process.
 std::string temporaryPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(processId()); }
 
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string* errorOut) {
+bool writeFileAtomically(const std::string& path, const std::string& text, std::string* errorOut,
+                         NewFileMode newMode) {
   std::string ignored;
   std::string& error = errorOut ? *errorOut : ignored;
-  const std::string tmp = temporaryPathFor(path);
 #ifdef _WIN32
+  (void)newMode;
+  const std::string tmp = temporaryPathFor(path);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -65,7 +100,17 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
   }
   return true;
 #else
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string target;
+  if (!throughLinks(path, target)) {
+    error = "cannot follow the links at " + path;
+    return false;
+  }
+  const std::string tmp = temporaryPathFor(target);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A new shared file gets 0666 less the umask from the system itself.
+  const mode_t createMode = newMode == NewFileMode::Private || replacing ? 0600 : 0666;
+  int fd = createTemporary(tmp, createMode);
   if (fd < 0) {
     error = "cannot create " + tmp + ": " + errnoText();
     return false;
@@ -76,6 +121,7 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     ::unlink(tmp.c_str());
     return false;
   };
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return failed("cannot keep the mode of " + target);
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
@@ -93,13 +139,13 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
     ::unlink(tmp.c_str());
     return false;
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = "cannot replace " + path + ": " + errnoText();
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    error = "cannot replace " + target + ": " + errnoText();
     ::unlink(tmp.c_str());
     return false;
   }
   // Make the rename itself durable.
-  std::string dir = fs::path(path).parent_path().string();
+  std::string dir = fs::path(target).parent_path().string();
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

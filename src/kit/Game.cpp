@@ -147,6 +147,8 @@ void Game::handleEvent(const platform::Event& e) {
     case platform::EventType::WindowResized: onResize(e.x, e.y); return;
     default: break;
   }
+  for (Service* s : services())
+    if (s->takesEvent(e)) return;
   for (Service* s : services()) s->handleEvent(e);
 }
 
@@ -193,6 +195,7 @@ void Game::step(double elapsed) {
   queued_.clear();
   pendingElapsed_ = elapsed * G::timeScale;
   ticksMs_ += elapsed * 1000.0;
+  for (Service* s : services()) s->beginFrame();
   doStep();
   syncCursor();
 }
@@ -202,6 +205,7 @@ void Game::frame(double elapsedMs) {
   queued_.clear();
   ticksMs_ += elapsedMs;
   updateFpsCounter(elapsedMs);
+  for (Service* s : services()) s->beginFrame();
   if (!focused_ && G::autoPause) return;
   if (G::fixedTimestep) {
     accumulator_ = std::min(accumulator_ + elapsedMs, maxAccumulation_);

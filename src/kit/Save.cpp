@@ -198,7 +198,7 @@ bool Save::flush(std::string* why) {
   }
   fs::create_directories(fs::path(slot_->path).parent_path(), ec);
   std::string error;
-  if (!writeFileAtomically(slot_->path, toJson(data, true), &error)) {
+  if (!writeFileAtomically(slot_->path, toJson(data, true), &error, NewFileMode::Private)) {
     return fail("Save " + slot_->path + " could not be written (" + error + "); the previous save is kept");
   }
   return true;

@@ -19,6 +19,15 @@ class Service {
   virtual void update(double elapsed) { (void)elapsed; }
   // An event from the window; called before the step that follows it.
   virtual void handleEvent(const platform::Event& event) { (void)event; }
+  // A service that holds the input for itself (a file dialog over the screen) takes an event here:
+  // true means no service hears it (so neither does any screen).
+  virtual bool takesEvent(const platform::Event& event) {
+    (void)event;
+    return false;
+  }
+  // At the start of every window frame and every test step, after the window's events and before
+  // the pause for lost focus: dialogs are pumped and their answers delivered here.
+  virtual void beginFrame() {}
   // At a screen switch, before the old screen is destroyed (inputs reset, sounds stopped, tweens dropped).
   virtual void onStateSwitch() {}
   // At a game reset (everything dropped, forced).

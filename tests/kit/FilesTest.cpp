@@ -9,6 +9,8 @@
 #include <string>
 
 #include "kit/Files.h"
+#include "support/FilePermissions.h"
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,106 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldBytesAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(kit::writeFileAtomically(file, "new", &error));
     EXPECT_EQ(read(file), "old");
   }
+}
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+mode_t currentUmask() {
+  mode_t m = ::umask(022);
+  ::umask(m);
+  return m;
+}
+
+TEST_F(FilesTest, ANewFileGetsItsModeAReplacedOneKeepsIts) {
+  struct Case {
+    const char* what;
+    kit::NewFileMode mode;
+    int existing;  // -1: no file yet
+    mode_t expected;
+  };
+  const mode_t shared = 0666 & ~currentUmask();
+  const Case cases[] = {
+      {"new file, as any program makes one", kit::NewFileMode::Shared, -1, shared},
+      {"new save, the owner's only", kit::NewFileMode::Private, -1, 0600},
+      {"replaced file keeps its mode", kit::NewFileMode::Shared, 0640, 0640},
+      {"replaced save keeps its mode too", kit::NewFileMode::Private, 0604, 0604},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir / "f.json";
+    fs::remove(file);
+    if (c.existing >= 0) {
+      ASSERT_TRUE(kit::writeFileAtomically(file.string(), "old"));
+      ::chmod(file.c_str(), static_cast<mode_t>(c.existing));
+    }
+    std::string error;
+    ASSERT_TRUE(kit::writeFileAtomically(file.string(), "new", &error, c.mode)) << c.what << ": " << error;
+    EXPECT_EQ(read(file), "new") << c.what;
+    EXPECT_EQ(modeOf(file), c.expected) << c.what << std::oct << " got " << modeOf(file);
+  }
+}
+
+TEST_F(FilesTest, ALinkIsWrittenThroughAndStaysALink) {
+  fs::create_directories(dir / "real");
+  const fs::path real = dir / "real" / "week.json";
+  ASSERT_TRUE(kit::writeFileAtomically(real.string(), "old"));
+  ::chmod(real.c_str(), 0640);
+  const fs::path link = dir / "week.json";
+  fs::create_symlink(fs::path("real") / "week.json", link);
+  std::string error;
+  ASSERT_TRUE(kit::writeFileAtomically(link.string(), "new", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(real), "new");
+  EXPECT_EQ(modeOf(real), 0640u);
+  // A link whose file is not there yet: the file is made where it points.
+  const fs::path dangling = dir / "later.json";
+  fs::create_symlink(fs::path("real") / "later.json", dangling);
+  ASSERT_TRUE(kit::writeFileAtomically(dangling.string(), "made", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(read(dir / "real" / "later.json"), "made");
+  // A loop of links is refused, nothing is written.
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  EXPECT_FALSE(kit::writeFileAtomically((dir / "loop-a").string(), "x", &error));
+  EXPECT_NE(error.find("links"), std::string::npos) << error;
+}
+
+TEST_F(FilesTest, ALinkPlantedWhereTheTemporaryFileGoesIsNeverWrittenThrough) {
+  const fs::path victim = dir / "victim.txt";
+  ASSERT_TRUE(kit::writeFileAtomically(victim.string(), "precious"));
+  const std::string file = (dir / "list.txt").string();
+  ASSERT_TRUE(kit::writeFileAtomically(file, "old"));
+  fs::create_symlink(victim, kit::temporaryPathFor(file));
+  std::string error;
+  EXPECT_FALSE(kit::writeFileAtomically(file, "new", &error));
+  EXPECT_EQ(read(victim), "precious");
+  EXPECT_EQ(read(file), "old");
+  // A leftover regular file of an earlier run with this process id is replaced.
+  fs::remove(kit::temporaryPathFor(file));
+  { std::ofstream(kit::temporaryPathFor(file)) << "stale"; }
+  ASSERT_TRUE(kit::writeFileAtomically(file, "new", &error)) << error;
+  EXPECT_EQ(read(file), "new");
+  EXPECT_FALSE(fs::exists(kit::temporaryPathFor(file)));
+}
+
+TEST_F(FilesTest, AReadOnlyFolderGivesAnErrorKeepsTheOldFileAndLeavesNothing) {
+  const std::string file = (dir / "dad.json").string();
+  ASSERT_TRUE(kit::writeFileAtomically(file, "old"));
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  testing_support::PermissionsEnforced enforced;
+  if (!enforced.active()) GTEST_SKIP() << "permissions cannot be enforced here";
+  std::string error;
+  EXPECT_FALSE(kit::writeFileAtomically(file, "new", &error));
+  EXPECT_NE(error.find(kit::temporaryPathFor(file)), std::string::npos) << "names the path: " << error;
+  EXPECT_NE(error.find("ermission"), std::string::npos) << "and why: " << error;
+  EXPECT_EQ(read(file), "old");
+  EXPECT_FALSE(fs::exists(kit::temporaryPathFor(file)));
+  size_t entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "editors/EditorFiles.h"
+
+#include <filesystem>
+
+#include "kit/Json.h"
+#include "kit/Notice.h"
+#include "platform/FileRead.h"
+
+namespace brisko::editorFiles {
+
+namespace {
+
+void listen(kit::FileReference& ref, const char* type, const Handler& handler) {
+  if (handler) ref.addEventListener(type, handler);
+}
+
+std::optional<Loaded> refuse(const std::string& name, const std::string& why) {
+  kit::notice((name.empty() ? std::string("No file") : name) + " was not loaded: " + why);
+  return std::nullopt;
+}
+
+}  // namespace
+
+kit::FileFilter jsonFilter() { return kit::FileFilter("JSON", "json"); }
+
+void browse(std::shared_ptr<kit::FileReference>& file, const LoadHandlers& handlers) {
+  const kit::FileFilter filter = jsonFilter();
+  file = std::make_shared<kit::FileReference>();
+  listen(*file, "select", handlers.onLoadComplete);
+  listen(*file, "cancel", handlers.onLoadCancel);
+  listen(*file, "ioError", handlers.onLoadError);
+  file->browse({filter});
+}
+
+void drop(std::shared_ptr<kit::FileReference>& file) { file = nullptr; }
+
+std::string kindMismatch(const kit::Value& record, const FileKind& kind) {
+  if (!record.isMap()) return "it holds no JSON object";
+  for (const std::string& key : kind.keys)
+    if (record.get(key).isNull()) return "it is no " + kind.what + " (no \"" + key + "\")";
+  if (!kind.nonEmptyList.empty()) {
+    const kit::Value& list = record.get(kind.nonEmptyList);
+    if (list.isNull()) return "it is no " + kind.what + " (no \"" + kind.nonEmptyList + "\")";
+    if (!list.isArray() || list.size() < 1) return "its \"" + kind.nonEmptyList + "\" list is empty";
+  }
+  return "";
+}
+
+std::optional<Loaded> takeLoaded(std::shared_ptr<kit::FileReference>& file, const kit::FileEvent& event,
+                                 const FileKind& kind) {
+  const kit::FileReference* ref = event.target ? event.target : file.get();
+  Loaded loaded;
+  if (ref) {
+    loaded.path = ref->path();
+    loaded.name = ref->name();
+  }
+  drop(file);  // `ref` may be gone from here on
+  if (loaded.path.empty()) return refuse("", "no file was chosen");
+  const kit::JsonLimits limits;
+  std::string text, error;
+  if (platform::readWholeFile(loaded.path, limits.maxBytes, text, error) != platform::FileRead::Ok)
+    return refuse(loaded.name, "it " + error);
+  kit::JsonError jsonError;
+  if (!kit::parseJson(text, loaded.record, jsonError, limits))
+    return refuse(loaded.name, "it is not valid JSON (" + jsonError.message + ")");
+  if (std::string why = kindMismatch(loaded.record, kind); !why.empty()) return refuse(loaded.name, why);
+  return loaded;
+}
+
+std::string jsonText(const kit::Value& document) { return kit::toJson(document, true); }
+
+bool save(std::shared_ptr<kit::FileReference>& file, const std::string& text, const std::string& defaultName,
+          const SaveHandlers& handlers) {
+  if (text.empty()) return false;
+  file = std::make_shared<kit::FileReference>();
+  listen(*file, "complete", handlers.onSaveComplete);
+  listen(*file, "cancel", handlers.onSaveCancel);
+  listen(*file, "ioError", handlers.onSaveError);
+  file->save(text, defaultName);
+  return true;
+}
+
+}  // namespace brisko::editorFiles

@@ -173,6 +173,7 @@ void Keyboard::clearAll() {
   for (auto& k : keys_) k.reset();
   downListeners_.clear();
   upListeners_.clear();
+  textListeners_.clear();
   enabled = true;
   resetOnStateSwitch = true;
 }
@@ -189,13 +190,29 @@ int Keyboard::addKeyUpListener(std::function<void(const KeyEvent&)> fn) {
   return id;
 }
 
-bool Keyboard::removeListener(int id) { return downListeners_.remove(id) || upListeners_.remove(id); }
+int Keyboard::addTextInputListener(std::function<void(const std::string&)> fn) {
+  int id = nextListenerId_++;
+  textListeners_.add(id, std::move(fn));
+  return id;
+}
+
+bool Keyboard::removeListener(int id) {
+  return downListeners_.remove(id) || upListeners_.remove(id) || textListeners_.remove(id);
+}
 
 void Keyboard::update(double) {
   for (int c : realKeys()) keys_[c].update();
 }
 
+static_assert(KeyMod::SHIFT == platform::ModShift && KeyMod::CONTROL == platform::ModControl &&
+              KeyMod::ALT == platform::ModAlt && KeyMod::COMMAND == platform::ModCommand &&
+              KeyMod::ALTGR == platform::ModAltGr);
+
 void Keyboard::handleEvent(const platform::Event& e) {
+  if (e.type == platform::EventType::TextInput) {
+    if (!e.text.empty()) textListeners_.dispatch(e.text);
+    return;
+  }
   const bool down = e.type == platform::EventType::KeyDown;
   if (!down && e.type != platform::EventType::KeyUp) return;
   if (!isKeyCode(e.keyCode)) return;  // a key the table does not know
@@ -206,7 +223,7 @@ void Keyboard::handleEvent(const platform::Event& e) {
       keys_[e.keyCode].release();
     }
   }
-  KeyEvent ev{e.keyCode, e.timeMs, down && e.repeat};
+  KeyEvent ev{e.keyCode, e.timeMs, down && e.repeat, e.mods};
   (down ? downListeners_ : upListeners_).dispatch(ev);
 }
 

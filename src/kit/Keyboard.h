@@ -46,10 +46,17 @@ std::string keyName(int code);
 // True for the codes of real keys in the table (not ANY or NONE).
 bool isKeyCode(int code);
 
+// Modifier keys held with a key event, as flags (Command is the macOS command key; AltGr the
+// right Alt of layouts that type a third character with it).
+namespace KeyMod {
+inline constexpr int SHIFT = 1, CONTROL = 2, ALT = 4, COMMAND = 8, ALTGR = 16;
+}  // namespace KeyMod
+
 struct KeyEvent {
   int keyCode = Key::NONE;
   double timeMs = 0;  // when the key went down or up (the game clock, as G::ticks())
   bool repeat = false;
+  int mods = 0;  // KeyMod flags the window reported with the key
 };
 
 class Keyboard : public Service {
@@ -97,7 +104,10 @@ class Keyboard : public Service {
   // already include the event. Auto-repeat key-downs reach the listeners with `repeat` set.
   int addKeyDownListener(std::function<void(const KeyEvent&)> fn);
   int addKeyUpListener(std::function<void(const KeyEvent&)> fn);
-  // Removes a listener of either kind; false when the id is unknown. Safe inside a listener.
+  // Text typed into the window (UTF-8, as the keyboard layout and input method give it), heard
+  // while the window's text input is on; it follows the key-down of the stroke that typed it.
+  int addTextInputListener(std::function<void(const std::string&)> fn);
+  // Removes a listener of any kind; false when the id is unknown. Safe inside a listener.
   bool removeListener(int id);
 
   // Service.
@@ -121,6 +131,7 @@ class Keyboard : public Service {
 
   std::array<InputButton, Key::MAX_CODE + 1> keys_{};
   ListenerList<KeyEvent> downListeners_, upListeners_;
+  ListenerList<std::string> textListeners_;
   int nextListenerId_ = 1;
 };
 

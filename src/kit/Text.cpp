@@ -771,6 +771,13 @@ Text& Text::applyMarkup(const std::string& input, const std::vector<TextMarkupRu
   return *this;
 }
 
+double Text::characterX(int index) const {
+  if (index <= 0 || glyphs_.empty()) return 0;
+  if (static_cast<size_t>(index) < glyphs_.size()) return glyphs_[static_cast<size_t>(index)].x;
+  const Glyph& last = glyphs_.back();
+  return static_cast<double>(last.x) + last.advance;
+}
+
 void Text::layoutInto(const std::vector<uint32_t>& cps, std::vector<Glyph>& glyphs, std::vector<Line>& lines,
                       double& maxWidth) {
   glyphs.clear();

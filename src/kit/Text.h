@@ -136,6 +136,9 @@ class Text : public Sprite {
   int numLines() const { return static_cast<int>(lines_.size()); }
   // Number of lines `text` would take in this field with the current format.
   int countLines(const std::string& text);
+  // For a one-line text: where character `index` begins, in pixels from the first glyph (the gutter
+  // and the alignment not counted); an index at or past the end gives the end of the text.
+  double characterX(int index) const;
 
   // Paints the picture now if it is out of date (or always with `force`).
   void drawFrame(bool force = false);

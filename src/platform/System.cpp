@@ -93,6 +93,15 @@ void setClipboardText(const std::string& text) {
   SDL_SetClipboardText(text.c_str());
 }
 
+void setTextInput(bool on) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 std::string executableFolder() {
   char* p = SDL_GetBasePath();
   std::string s = p ? p : "";

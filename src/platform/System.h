@@ -23,6 +23,10 @@ bool openUrl(const std::string& url);
 std::string clipboardText();
 void setClipboardText(const std::string& text);
 
+// The window's text input (typed characters as the keyboard layout and input method give them,
+// as TextInput events): on while a text field has the focus, off otherwise.
+void setTextInput(bool on);
+
 // The folder the running program's file is in, with a trailing slash ("" when unknown).
 std::string executableFolder();
 

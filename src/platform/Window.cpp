@@ -80,6 +80,8 @@ Window::Window(const WindowAttributes& a) : impl_(std::make_unique<Impl>()), att
         b = (a.background & 0xFF) / 255.f;
   glClearColor(r, g, b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT);
+  // Text input (and an input method's window) only while a text field has the focus.
+  SDL_StopTextInput();
 }
 
 Window::~Window() {
@@ -102,6 +104,9 @@ void Window::pollEvents(std::vector<Event>& out) {
         ev.keyCode = mapSdlKey(e.key.keysym.sym, e.key.keysym.scancode);
         ev.scancode = e.key.keysym.scancode;
         ev.repeat = e.key.repeat != 0;
+        ev.mods = ((e.key.keysym.mod & KMOD_SHIFT) ? ModShift : 0) | ((e.key.keysym.mod & KMOD_CTRL) ? ModControl : 0) |
+                  ((e.key.keysym.mod & KMOD_ALT) ? ModAlt : 0) | ((e.key.keysym.mod & KMOD_GUI) ? ModCommand : 0) |
+                  ((e.key.keysym.mod & KMOD_MODE) ? ModAltGr : 0);
         break;
       case SDL_TEXTINPUT: ev.type = EventType::TextInput; ev.text = e.text.text; break;
       case SDL_MOUSEMOTION: ev.type = EventType::MouseMove; ev.x = e.motion.x; ev.y = e.motion.y; break;

@@ -50,9 +50,21 @@ std::vector<int> integers(const Value& v) {
   return out;
 }
 
+// A whole number as an integer ("1", as the files are written by hand), any other as a float.
+Value number(double d) {
+  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) return Value(static_cast<std::int64_t>(d));
+  return Value(d);
+}
+
 Value numberList(const std::vector<double>& list) {
   Value out = Value::array();
-  for (double d : list) out.push(Value(d));
+  for (double d : list) out.push(number(d));
+  return out;
+}
+
+Value intList(const std::vector<int>& list) {
+  Value out = Value::array();
+  for (int i : list) out.push(Value(i));
   return out;
 }
 
@@ -69,16 +81,19 @@ CharacterAnimation CharacterAnimation::fromValue(const Value& entry) {
   return a;
 }
 
+Value CharacterAnimation::field(std::string_view key) const {
+  if (key == "anim") return Value(anim);
+  if (key == "name") return Value(name);
+  if (key == "fps") return Value(fps);
+  if (key == "loop") return Value(loop);
+  if (key == "indices") return intList(indices);
+  if (key == "offsets") return numberList(offsets);
+  return Value();
+}
+
 Value CharacterAnimation::toValue() const {
   Value v = Value::map();
-  v.set("anim", Value(anim));
-  v.set("name", Value(name));
-  v.set("fps", Value(fps));
-  v.set("loop", Value(loop));
-  Value idx = Value::array();
-  for (int i : indices) idx.push(Value(i));
-  v.set("indices", idx);
-  v.set("offsets", numberList(offsets));
+  for (const char* key : {"anim", "name", "fps", "loop", "indices", "offsets"}) v.set(key, field(key));
   return v;
 }
 
@@ -125,22 +140,29 @@ bool CharacterFile::fromValue(const Value& record, CharacterFile& out, std::stri
   return true;
 }
 
+Value CharacterFile::field(std::string_view key) const {
+  if (key == "animations") {
+    Value list = Value::array();
+    for (const auto& a : animations) list.push(a.toValue());
+    return list;
+  }
+  if (key == "image") return Value(image);
+  if (key == "scale") return number(scale.value_or(1));
+  if (key == "sing_duration") return number(sing_duration);
+  if (key == "healthicon") return Value(healthicon);
+  if (key == "position") return numberList(position);
+  if (key == "camera_position") return numberList(camera_position);
+  if (key == "flip_x") return Value(flip_x);
+  if (key == "no_antialiasing") return Value(no_antialiasing);
+  if (key == "healthbar_colors") return intList(healthbar_colors);
+  return Value();
+}
+
 Value CharacterFile::toValue() const {
   Value v = Value::map();
-  Value list = Value::array();
-  for (const auto& a : animations) list.push(a.toValue());
-  v.set("animations", list);
-  v.set("image", Value(image));
-  v.set("scale", Value(scale.value_or(1)));
-  v.set("sing_duration", Value(sing_duration));
-  v.set("healthicon", Value(healthicon));
-  v.set("position", numberList(position));
-  v.set("camera_position", numberList(camera_position));
-  v.set("flip_x", Value(flip_x));
-  v.set("no_antialiasing", Value(no_antialiasing));
-  Value colors = Value::array();
-  for (int c : healthbar_colors) colors.push(Value(c));
-  v.set("healthbar_colors", colors);
+  for (const char* key : {"animations", "image", "scale", "sing_duration", "healthicon", "position", "camera_position",
+                          "flip_x", "no_antialiasing", "healthbar_colors"})
+    v.set(key, field(key));
   return v;
 }
 
@@ -168,6 +190,31 @@ kit::FramesPtr Character::loadFrames(const std::string& image,
   return Paths::sparrowFrames(image);
 }
 
+std::string Character::characterFilePath(const std::string& name) {
+  const std::string p = "characters/" + name + ".json";
+  for (const std::string& c : {Paths::modFolders(p), Paths::assetsPath(p)})
+    if (!c.empty() && Paths::fileOnDisk(c)) return c;
+  return "";
+}
+
+std::optional<Value> Character::readRecord(const std::string& path,
+                                           const std::function<bool(const Value&, std::string*)>& accept,
+                                           std::string& reason) {
+  auto text = Paths::readDiskText(path);
+  if (!text) {
+    reason = "cannot be read";
+    return std::nullopt;
+  }
+  kit::JsonError err;
+  Value doc;
+  if (!kit::parseJson(*text, doc, err)) {
+    reason = "is not valid JSON (" + err.message + ")";
+    return std::nullopt;
+  }
+  if (!accept(doc, &reason)) return std::nullopt;
+  return doc;
+}
+
 std::optional<Value> Character::readDataFile(const std::vector<std::string>& candidates, const std::string& fallback,
                                              const std::string& what,
                                              const std::function<bool(const Value&, std::string*)>& accept) {
@@ -180,21 +227,7 @@ std::optional<Value> Character::readDataFile(const std::vector<std::string>& can
   }
   if (path.empty()) path = fallback;
 
-  auto attempt = [&](const std::string& file, std::string& reason) -> std::optional<Value> {
-    auto text = Paths::readDiskText(file);
-    if (!text) {
-      reason = "cannot be read";
-      return std::nullopt;
-    }
-    kit::JsonError err;
-    Value doc;
-    if (!kit::parseJson(*text, doc, err)) {
-      reason = "is not valid JSON (" + err.message + ")";
-      return std::nullopt;
-    }
-    if (!accept(doc, &reason)) return std::nullopt;
-    return doc;
-  };
+  auto attempt = [&](const std::string& file, std::string& reason) { return readRecord(file, accept, reason); };
 
   std::string reason;
   if (auto doc = attempt(path, reason)) return doc;
@@ -217,10 +250,9 @@ Character::Character(double x_, double y_, const std::string& character, bool pl
 }
 
 void Character::loadCharacter() {
-  const std::string p = "characters/" + curCharacter + ".json";
   CharacterFile file;
   bool loaded = false;
-  auto doc = readDataFile({Paths::modFolders(p), Paths::assetsPath(p)},
+  auto doc = readDataFile({characterFilePath(curCharacter)},
                           Paths::assetsPath("characters/" + DEFAULT_CHARACTER + ".json"), "Character",
                           [](const Value& v, std::string* why) {
                             CharacterFile probe;

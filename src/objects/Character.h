@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/Sprite.h"
@@ -29,6 +30,8 @@ struct CharacterAnimation {
   // Reads an entry; keys of the wrong kind keep the defaults.
   static CharacterAnimation fromValue(const kit::Value& entry);
   kit::Value toValue() const;
+  // The value written for one key of the entry ("anim", "fps", ...); null for any other key.
+  kit::Value field(std::string_view key) const;
 };
 
 // What character and icon files share: the required image and the animation list. False (with
@@ -55,6 +58,9 @@ struct CharacterFile {
   static bool fromValue(const kit::Value& record, CharacterFile& out, std::string* error = nullptr);
   // The keys the character editor writes.
   kit::Value toValue() const;
+  // The value written for one of those keys (a whole number is written as an integer); null for
+  // any other key.
+  kit::Value field(std::string_view key) const;
 };
 
 class Character : public kit::Sprite {
@@ -107,6 +113,14 @@ class Character : public kit::Sprite {
   static std::string atlasKind(const std::string& image);
   // Whether a file of the content exists by those three tests.
   static bool contentFileExists(const std::string& path);
+  // The file of a character name: the first of its mods and assets places that exists on disk ("" for
+  // none, or for a name that would leave the content folders).
+  static std::string characterFilePath(const std::string& name);
+  // Reads one file as a record that `accept` takes; null with the reason ("cannot be read", "is not
+  // valid JSON (...)", or what `accept` said) otherwise.
+  static std::optional<kit::Value> readRecord(const std::string& path,
+                                              const std::function<bool(const kit::Value&, std::string*)>& accept,
+                                              std::string& reason);
   // Reads a character or icon file: the first of `candidates` that exists on disk, falling back to
   // `fallback`; a file that cannot be read as a record is reported once and the fallback is read
   // instead. Null when nothing usable remains (reported).

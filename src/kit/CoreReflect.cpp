@@ -1,5 +1,6 @@
 // Script names of the kit's core classes: points, objects, sprites, animations, groups, cameras and
 // the global FlxG.
+#include "kit/Bitmap.h"
 #include "kit/Camera.h"
 #include "kit/Frames.h"
 #include "kit/G.h"
@@ -64,6 +65,21 @@ KIT_REFLECT_CLASS(kit::Rect, "flixel.math.FlxRect") {
   cls.field("width", &kit::Rect::width);
   cls.field("height", &kit::Rect::height);
   cls.constructorOf<double, double, double, double>();
+}
+
+// Pixel data and matrices are read by name; scripts see a sheet's size, not its pixels.
+KIT_REFLECT_CLASS(kit::Bitmap, "openfl.display.BitmapData") {
+  cls.readonly("width", [](kit::Bitmap& b) { return b.width(); });
+  cls.readonly("height", [](kit::Bitmap& b) { return b.height(); });
+}
+
+KIT_REFLECT_CLASS(kit::Matrix, "openfl.geom.Matrix") {
+  cls.field("a", &kit::Matrix::a);
+  cls.field("b", &kit::Matrix::b);
+  cls.field("c", &kit::Matrix::c);
+  cls.field("d", &kit::Matrix::d);
+  cls.field("tx", &kit::Matrix::tx);
+  cls.field("ty", &kit::Matrix::ty);
 }
 
 KIT_REFLECT_CLASS(kit::Basic, "flixel.FlxBasic") {

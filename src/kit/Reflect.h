@@ -491,16 +491,21 @@ bool invokeTyped(F& f, std::vector<Value>& args, Value& result, std::string* err
   return true;
 }
 
-// Getter result: a reference to a registered struct stays an alias of the owner's member.
+// Getter result: a reference to a registered struct stays an alias of the owner's member. A getter
+// `(C&, const ObjectRef&)` is given the reference too, to hand out parts of the object it keeps.
 template <class G, class C>
 Value invokeGetter(G& get, C& obj, const ObjectRef& ref) {
-  using R = std::invoke_result_t<G&, C&>;
-  if constexpr (std::is_lvalue_reference_v<R> && isNestedStruct<std::remove_cvref_t<R>>) {
-    auto& sub = std::invoke(get, obj);
-    using M = std::remove_cvref_t<R>;
-    return ref.alias(const_cast<M*>(&sub), classOfType<M>());
+  if constexpr (std::is_invocable_v<G&, C&, const ObjectRef&>) {
+    return resultToValue(std::invoke(get, obj, ref));
   } else {
-    return resultToValue(std::invoke(get, obj));
+    using R = std::invoke_result_t<G&, C&>;
+    if constexpr (std::is_lvalue_reference_v<R> && isNestedStruct<std::remove_cvref_t<R>>) {
+      auto& sub = std::invoke(get, obj);
+      using M = std::remove_cvref_t<R>;
+      return ref.alias(const_cast<M*>(&sub), classOfType<M>());
+    } else {
+      return resultToValue(std::invoke(get, obj));
+    }
   }
 }
 

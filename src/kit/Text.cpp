@@ -1220,15 +1220,43 @@ KIT_REFLECT_CLASS(MarkerPair, "flixel.text.FlxTextFormatMarkerPair") {
   });
 }
 
+namespace {
+bool fontNameStaysInside(const std::string& font) {
+  if (font.empty()) return true;
+  if (font.front() == '/' || font.find('\\') != std::string::npos || font.find(':') != std::string::npos ||
+      font.find('\0') != std::string::npos)
+    return false;
+  for (size_t start = 0; start <= font.size();) {
+    const size_t slash = std::min(font.find('/', start), font.size());
+    if (font.compare(start, slash - start, "..") == 0) return false;
+    start = slash + 1;
+  }
+  return true;
+}
+}  // namespace
+
 KIT_REFLECT_CLASS(Text, "flixel.text.FlxText") {
   cls.base<Sprite>();
   cls.property("text", [](Text& t) { return t.text(); }, [](Text& t, const Value& v) { t.setText(v.isString() ? v.asString() : v.toString()); });
   cls.property("size", [](Text& t) { return t.size(); }, [](Text& t, int s) { t.setSize(s); });
   cls.property("color", [](Text& t) { return static_cast<int64_t>(t.color()); },
                [](Text& t, int64_t c) { t.setColor(static_cast<Color>(c)); });
+  // Fonts written by name are names or relative file paths that stay below the game folder:
+  // absolute paths, drives, back-slashes and ".." are refused (scripts come with downloaded mods);
+  // setFormat falls back to the default font for them.
   cls.property("font", [](Text& t) { return t.font(); },
-               [](Text& t, const Value& v) { t.setFont(v.isString() ? v.asString() : std::string()); });
-  cls.property("systemFont", [](Text& t) { return t.systemFont(); }, [](Text& t, std::string s) { t.setSystemFont(s); });
+               [](Text& t, const Value& v) {
+                 const std::string font = v.isString() ? v.asString() : std::string();
+                 if (!fontNameStaysInside(font)) return false;
+                 t.setFont(font);
+                 return true;
+               });
+  cls.property("systemFont", [](Text& t) { return t.systemFont(); },
+               [](Text& t, const Value& v) {
+                 if (!v.isString() || !fontNameStaysInside(v.asString())) return false;
+                 t.setSystemFont(v.asString());
+                 return true;
+               });
   cls.property("alignment", [](Text& t) { return textAlignName(t.alignment()); },
                [](Text& t, const Value& v) { t.setAlignment(alignOf(v, TextAlign::Left)); });
   cls.property("bold", [](Text& t) { return t.bold(); }, [](Text& t, bool b) { t.setBold(b); });
@@ -1251,7 +1279,8 @@ KIT_REFLECT_CLASS(Text, "flixel.text.FlxText") {
     auto at = [&](size_t i) -> const Value& { return i < a.size() ? a[i] : Value::nullValue(); };
     std::optional<TextAlign> align;
     if (!at(3).isNull()) align = alignOf(at(3), TextAlign::Left);
-    t.setFormat(at(0).isString() ? at(0).asString() : std::string(), at(1).isNumber() ? static_cast<int>(at(1).asInt()) : 8,
+    const std::string font = at(0).isString() ? at(0).asString() : std::string();
+    t.setFormat(fontNameStaysInside(font) ? font : std::string(), at(1).isNumber() ? static_cast<int>(at(1).asInt()) : 8,
                 colorOf(at(2), colors::WHITE), align, borderStyleOf(at(4)), colorOf(at(5), colors::TRANSPARENT),
                 at(6).isBool() ? at(6).asBool() : true);
     return selfValue(t);

@@ -8,6 +8,7 @@
 
 #include "kit/Json.h"
 #include "kit/Reflect.h"
+#include "kit/display/Draw.h"
 #include "objects/animateatlas/SpriteAnimationLibrary.h"
 #include "objects/animateatlas/SpriteMovieClip.h"
 #include "objects/animateatlas/SpriteSymbol.h"
@@ -249,4 +250,76 @@ TEST(AtlasLibrary, ScriptsReadALibraryAndItsSymbolsByNameButCannotBreakThem) {
   EXPECT_FALSE(kit::Reflect::setField(symbol, "x", kit::Value(std::nan(""))));
   EXPECT_EQ(kit::Reflect::getField(symbol, "_numFrames"), kit::Value(2));
   EXPECT_EQ(kit::Reflect::getField(symbol, "numFrames"), kit::Value(2));
+}
+
+TEST(AtlasLibrary, EveryFieldOfASymbolReadsByNameAndRefusedWritesLeaveItDrawing) {
+  // Two layers; the top one shows a 2 × 2 red sheet rectangle at (1, 1).
+  const std::string animation = R"({"ANIMATION": {"SYMBOL_name": "Main", "TIMELINE": {"LAYERS": [
+      {"Layer_name": "top", "Frames": [{"index": 0, "duration": 1, "elements": [
+        {"ATLAS_SPRITE_instance": {"name": "px", "Position": {"x": 1, "y": 1}}}]}]},
+      {"Layer_name": "bottom", "Frames": [{"index": 0, "duration": 1, "elements": []}]}]}},
+      "SYMBOL_DICTIONARY": {"Symbols": []}})";
+  const std::string spritemap = R"({"ATLAS": {"SPRITES": [{"SPRITE": {"name": "px", "x": 0, "y": 0, "w": 2, "h": 2,
+      "rotated": false}}]}})";
+  auto lib = SpriteAnimationLibrary::create(json(animation), json(spritemap), kit::Bitmap::create(4, 4, 0xFFFF0000));
+  ASSERT_TRUE(lib->usable()) << lib->error();
+  auto clip = lib->createAnimation();
+  clip->setCurrentFrame(0);
+  auto drawsRed = [&] {
+    kit::Bitmap target(4, 4);
+    kit::display::draw(target, *clip, false);
+    return target.getPixel32(1, 1) == 0xFFFF0000u && target.getPixel32(2, 2) == 0xFFFF0000u &&
+           target.getPixel32(0, 0) == 0u;
+  };
+  ASSERT_TRUE(drawsRed());
+
+  using kit::Reflect;
+  const kit::Value clipValue = kit::Value::object(clip);
+  const kit::Value symbol = Reflect::getField(clipValue, "symbol");
+  ASSERT_TRUE(symbol.isObject());
+  const kit::Value layers = Reflect::getField(symbol, "_layers");
+  ASSERT_EQ(layers.size(), 2u);
+  const kit::Value top = layers.at(1);
+  const kit::Value sheetPiece = Reflect::callMethod(top, "getChildAt", {kit::Value(0)});
+  ASSERT_TRUE(sheetPiece.isObject());
+  struct Row {
+    kit::Value object;
+    const char* path;
+    kit::Value value;
+  };
+  for (const Row& r : {Row{symbol, "_data.SYMBOL_name", kit::Value("Main")},
+                       Row{symbol, "_library._defaultSymbolName", kit::Value("Main")},
+                       Row{symbol, "_numLayers", kit::Value(2)},
+                       Row{symbol, "_bitmap", kit::Value()},
+                       Row{symbol, "_texture.width", kit::Value(4)},
+                       Row{symbol, "_tempRect.width", kit::Value(0.0)},
+                       Row{symbol, "_zeroPoint.x", kit::Value(0.0)},
+                       Row{layers.at(0), "name", kit::Value("bottom")},
+                       Row{top, "name", kit::Value("top")},
+                       Row{sheetPiece, "_symbolName", kit::Value("___atlas_sprite___")},
+                       Row{sheetPiece, "_bitmap.bitmapData.width", kit::Value(2)},
+                       Row{sheetPiece, "_tempRect.height", kit::Value(2.0)},
+                       Row{sheetPiece, "_layers.length", kit::Value(1)},
+                       Row{clipValue, "numChildren", kit::Value(1)},
+                       Row{clipValue, "visible", kit::Value(true)}}) {
+    EXPECT_EQ(Reflect::getPath(r.object, r.path), r.value) << r.path;
+  }
+  EXPECT_EQ(Reflect::callMethod(sheetPiece, "getChildAt", {kit::Value(0)}).toString(),
+            Reflect::getField(sheetPiece, "_bitmap").toString());
+  // A one-layer instance is its own layer.
+  EXPECT_EQ(Reflect::getField(sheetPiece, "_layers").at(0).as<brisko::animateatlas::SpriteSymbol>(),
+            sheetPiece.as<brisko::animateatlas::SpriteSymbol>());
+  const kit::Value matrix = Reflect::getStatic("animateatlas.displayobject.SpriteSymbol", "sMatrix");
+  EXPECT_EQ(Reflect::getField(matrix, "a"), kit::Value(1.0));
+
+  // The fields the drawing relies on refuse every write; copies handed out change nothing.
+  for (const char* field : {"_data", "_library", "_bitmap", "_numLayers", "_layers", "_texture", "_tempRect",
+                            "_zeroPoint"})
+    EXPECT_FALSE(Reflect::setField(symbol, field, kit::Value())) << field;
+  EXPECT_FALSE(Reflect::setField(sheetPiece, "_bitmap", kit::Value()));
+  EXPECT_FALSE(Reflect::setField(Reflect::getField(sheetPiece, "_bitmap"), "bitmapData", kit::Value()));
+  EXPECT_TRUE(Reflect::setField(Reflect::getField(sheetPiece, "_tempRect"), "width", kit::Value(0)));
+  EXPECT_FALSE(Reflect::setStatic("animateatlas.displayobject.SpriteSymbol", "sMatrix", kit::Value()));
+  clip->setCurrentFrame(0);
+  EXPECT_TRUE(drawsRed());
 }

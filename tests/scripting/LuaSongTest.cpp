@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/Highscore.h"
+#include "kit/G.h"
 #include "kit/Keyboard.h"
 #include "kit/Save.h"
 #include "overlays/GameOverSubstate.h"
@@ -284,6 +285,19 @@ class LuaProperties : public LuaSong {
     return p;
   }
   static BriskoLua& script(PlayState& p) { return *p.luaArray.back(); }
+  // Camera bumps off for the rest of the test, so captured frames show the world unscaled by them.
+  void withoutCameraBumps() {
+    if (!bumpsOff_) savedBumps_ = brisko::ClientPrefs::camZooms;
+    bumpsOff_ = true;
+    brisko::ClientPrefs::camZooms = false;
+  }
+  void TearDown() override {
+    if (bumpsOff_) brisko::ClientPrefs::camZooms = savedBumps_;
+    LuaSong::TearDown();
+  }
+
+ private:
+  bool bumpsOff_ = false, savedBumps_ = true;
 };
 
 TEST_F(LuaProperties, PathsReadTheScreenTagsAndElements) {
@@ -348,8 +362,11 @@ TEST_F(LuaProperties, WritesGoThroughTheRegistryAndAnUndeclaredMemberEndsOnlyIts
   auto bf = p.boyfriend;
   s.call("set", {Value("boyfriend"), Value()});  // a null where the game needs a character
   EXPECT_EQ(p.boyfriend, bf);
+  ASSERT_FALSE(p.debugLines().empty());
+  EXPECT_EQ(p.debugLines().front(), "Invalid value for boyfriend: expected Boyfriend, got null");
   s.call("set", {Value("notes"), Value("text")});
   EXPECT_TRUE(p.notes);
+  EXPECT_EQ(p.debugLines().front(), "Invalid value for notes: expected flixel.group.FlxTypedGroup.Note, got string");
   play_tests::Messages messages;
   EXPECT_EQ(s.call("bad", {}), Value(0));
   EXPECT_TRUE(s.call("later", {}).isNull());
@@ -398,15 +415,28 @@ TEST_F(LuaProperties, GroupsLoseElementsAndObjectsChangeOrder) {
 }
 
 TEST_F(LuaProperties, WhileDeadPlainNamesAreTheGameOverScreens) {
-  PlayState& p = withScript("function get(path) return getProperty(path) end\n");
+  PlayState& p = withScript(
+      "function get(path) return getProperty(path) end\n"
+      "function add(tag, front) makeLuaSprite(tag, '', 0, 0) addLuaSprite(tag, front) end\n");
   auto sprite = std::make_shared<brisko::ModchartSprite>(5, 6);
   p.modchartSprites["mine"] = sprite;
   auto saved = brisko::GameOverSubstate::instance;
   brisko::GameOverSubstate::instance = std::make_shared<brisko::GameOverSubstate>(40, 50);
-  brisko::GameOverSubstate::instance->boyfriend->x = 4321;
+  auto& over = *brisko::GameOverSubstate::instance;
+  over.boyfriend->x = 4321;
   p.isDead = true;
   EXPECT_EQ(script(p).call("get", {Value("boyfriend.x")}), Value(4321.0));
   EXPECT_EQ(script(p).call("get", {Value("mine.x")}), Value(5.0));
+  // Behind the dying character, or in front of everything of the game-over screen; never on the
+  // play screen below it.
+  const size_t playMembers = p.members.size();
+  script(p).call("add", {Value("behind"), Value(false)});
+  script(p).call("add", {Value("front"), Value(true)});
+  const int bf = over.indexOf(over.boyfriend);
+  ASSERT_GE(bf, 1);
+  EXPECT_EQ(over.members[static_cast<size_t>(bf - 1)], p.modchartSprites.at("behind"));
+  EXPECT_EQ(over.members.back(), p.modchartSprites.at("front"));
+  EXPECT_EQ(p.members.size(), playMembers);
   p.isDead = false;
   brisko::GameOverSubstate::instance = saved;
 }
@@ -424,15 +454,33 @@ TEST_F(LuaProperties, RemovingNotesFromTheHooksThatWalkThemIsSafe) {
   EXPECT_EQ(p.members.front(), p.boyfriendGroup);
 }
 
+// A tween keeps moving a sprite its script took away, destroyed or kept, from a hook or from the tween's
+// own completion; nothing of it is freed while in use (the sprite is kept alive by the tween).
+TEST_F(LuaProperties, RemovingASpriteUnderARunningTweenIsSafe) {
+  PlayState& p = withScript(
+      "function go() makeLuaSprite('box', '', 0, 0) addLuaSprite('box') doTweenX('move', 'box', 500, 0.3, 'linear')\n"
+      "  doTweenColor('tint', 'box', 'FF0000', 0.3, 'linear') end\n"
+      "function drop(destroy) removeLuaSprite('box', destroy) end\n"
+      "function onTweenCompleted(tag) if tag == 'move' then removeLuaSprite('box') end end\n");
+  BriskoLua& s = script(p);
+  for (const Value& destroy : {Value(true), Value(false), Value()}) {
+    SCOPED_TRACE(destroy.toString());
+    s.call("go", {});
+    ASSERT_TRUE(p.modchartSprites.count("box"));
+    std::weak_ptr<brisko::ModchartSprite> box = p.modchartSprites.at("box");
+    step(1.0 / 60, 5);
+    if (!destroy.isNull()) s.call("drop", {destroy});  // else the completion hook removes it
+    step(1.0 / 60, 40);
+    EXPECT_TRUE(p.modchartTweens.empty());
+    EXPECT_FALSE(p.modchartSprites.count("box"));
+    for (const auto& m : p.members) EXPECT_NE(m.get(), box.lock().get());
+  }
+}
+
 // --- Script sprites and texts ---------------------------------------------------------------------------
 
 TEST_F(LuaProperties, AProbeModsSpritesAndTextDrawWhereItPutsThem) {
-  const bool zooms = brisko::ClientPrefs::camZooms;
-  brisko::ClientPrefs::camZooms = false;
-  struct Restore {
-    bool zooms;
-    ~Restore() { brisko::ClientPrefs::camZooms = zooms; }
-  } restore{zooms};
+  withoutCameraBumps();
   write("mods/data/test/probe.lua",
         "function onCreatePost()\n"
         "  makeLuaSprite('box', '', 100, 200)\n"
@@ -476,21 +524,24 @@ TEST_F(LuaProperties, AProbeModsSpritesAndTextDrawWhereItPutsThem) {
 
 TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
   PlayState& p = withScript(
-      "function run(k)\n"
+      "function run(k, pos)\n"
       "  if k == 'dotted' then makeLuaSprite('my.sprite', '', 3, 4) return getProperty('mysprite.x') end\n"
       "  if k == 'twice' then makeLuaSprite('t', '', 0, 0) addLuaSprite('t') makeLuaSprite('t', '', 1, 1) end\n"
       "  if k == 'add' then makeLuaSprite('a', '', 0, 0) addLuaSprite('a', true) addLuaSprite('a', true) end\n"
       "  if k == 'keep' then removeLuaSprite('a', false) end\n"
       "  if k == 'again' then addLuaSprite('a', true) end\n"
       "  if k == 'blend' then return {setBlendMode('a', '  MULTIPLY '), setBlendMode('a', 'wobble'), setBlendMode('none', 'add')} end\n"
-      "  if k == 'center' then screenCenter('a', 'X') return getProperty('a.x') end\n"
+      "  if k == 'center' then setProperty('a.x', 1) setProperty('a.y', 2) screenCenter('a', pos) return {getProperty('a.x'), getProperty('a.y')} end\n"
       "  if k == 'texts' then return {getTextSize('none'), getTextWidth('none'), getTextString('none') == nil} end\n"
       "  if k == 'align' then makeLuaText('l', 'x', 0, 0, 0) setTextAlignment('l', ' Right ') end\n"
       "  if k == 'overlap' then return objectsOverlap('a', 'nothing') end\n"
       "  if k == 'sizes' then makeGraphic('a', 0, 10, 'FF') makeGraphic('a', 100000, 10, 'FF') setGraphicSize('a', 0/0) scaleObject('a', 1/0, 1) end\n"
       "  if k == 'pixel' then makeGraphic('a', 4, 4, '00FF00') return {getPixelColor('a', 1, 1), getPixelColor('a', 9, 9), getPixelColor('a', -1, 0)} end\n"
       "  if k == 'indices' then makeAnimatedLuaSprite('g', 'weeb/bgFreaks', 0, 0) addAnimationByIndices('g', 'i', 'BG girls group', '0, 2,x,900', 24) end\n"
-      "  if k == 'outside' then makeLuaSprite('o', '../../../etc/passwd', 0, 0) makeAnimatedLuaSprite('o2', '/etc/x', 0, 0) end\n"
+      "  if k == 'outside' then makeLuaSprite('o', '../../../etc/passwd', 0, 0) makeAnimatedLuaSprite('o2', '/etc/x', 0, 0)\n"
+      "    makeLuaText('f', 'x', 0, 0, 0) setTextFont('f', '../../../etc/x.ttf') local a = getTextFont('f')\n"
+      "    setTextFont('f', 'vcr.ttf') setProperty('f.font', '/etc/x.ttf') setProperty('f.font', 'mods/../../x.ttf')\n"
+      "    setProperty('f.systemFont', 'C:/x.ttf') return {a, getTextFont('f')} end\n"
       "  if k == 'packer' then makeAnimatedLuaSprite('p', 'weeb/weebTrees', 0, 0, 'packer') makeAnimatedLuaSprite('q', 'weeb/bgFreaks', 0, 0, 'sparow') end\n"
       "end\n");
   BriskoLua& s = script(p);
@@ -514,6 +565,13 @@ TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
   s.call("run", {Value("pixel")});
   EXPECT_EQ(s.call("run", {Value("pixel")}).toString(), "[4278255360,0,0]");
   EXPECT_EQ(s.call("run", {Value("texts")}).toString(), "[-1,0,true]");
+  // The 4 × 4 square: "x" alone centres across, "y" alone down, anything else both ways.
+  const std::string across = kit::Value((kit::G::width - 4) / 2.0).toString();
+  const std::string down = kit::Value((kit::G::height - 4) / 2.0).toString();
+  for (const auto& [pos, xy] : std::vector<std::pair<std::string, std::string>>{
+           {"X", "[" + across + ",2]"}, {" y ", "[1," + down + "]"}, {"xy", "[" + across + "," + down + "]"},
+           {"", "[" + across + "," + down + "]"}, {"sideways", "[" + across + "," + down + "]"}})
+    EXPECT_EQ(s.call("run", {Value("center"), Value(pos)}).toString(), xy) << "'" << pos << "'";
   s.call("run", {Value("align")});
   EXPECT_EQ(p.modchartTexts.at("l")->alignment(), kit::TextAlign::Right);
   EXPECT_EQ(s.call("run", {Value("overlap")}), Value(false));
@@ -521,7 +579,9 @@ TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
   auto g = p.modchartSprites.at("g");
   ASSERT_TRUE(g->animation.curAnim());
   EXPECT_EQ(g->animation.curAnim()->frames.size(), 3u);  // 0, 2 and the unreadable piece as 0; 900 skipped
-  s.call("run", {Value("outside")});
+  const Value fonts = s.call("run", {Value("outside")});
+  EXPECT_EQ(fonts.at(0), Value(""));  // the default font
+  EXPECT_EQ(fonts.at(1), Value(brisko::Paths::fontPath("vcr.ttf")));
   EXPECT_FALSE(p.modchartSprites.at("o")->graphic());
   EXPECT_FALSE(p.modchartSprites.at("o2")->frames());
   s.call("run", {Value("packer")});
@@ -544,6 +604,56 @@ TEST_F(LuaProperties, ASpritesFramesReadByNameAndCannotBeWritten) {
   EXPECT_EQ(s.call("firstName", {}), Value(count));
   s.call("breakIt", {});
   EXPECT_EQ(static_cast<int>(p.boyfriend->frames()->numFrames()), count);
+}
+
+// A player drawn from the small fixture atlas (a 4 × 3 red rectangle in every idle frame, shown 12
+// times larger): scripts read its baked frames by name, and writes that would break them are refused
+// while it goes on drawing.
+TEST_F(LuaProperties, AnAtlasCharacterReadsByNameAndDrawsOnAfterRefusedWrites) {
+  withoutCameraBumps();
+  for (const char* file : {"Animation.json", "spritemap.json", "spritemap.png"}) {
+    std::ifstream in(fs::path(BRISKO_TEST_SOURCE_DIR) / "tests/fixtures/atlas/basic" / file, std::ios::binary);
+    write(std::string("mods/images/atlasbf/") + file,
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  write("mods/characters/atlasbf.json",
+        R"({"image": "atlasbf", "scale": 12, "sing_duration": 4, "healthicon": "bf", "position": [0, 350],
+            "camera_position": [0, 0], "flip_x": false, "no_antialiasing": true, "healthbar_colors": [10, 20, 30],
+            "animations": [{"anim": "idle", "name": "idle", "fps": 24, "loop": false, "indices": [], "offsets": [0, 0]},
+                           {"anim": "singUP", "name": "singUP", "fps": 24, "loop": false, "indices": [], "offsets": [0, 0]}]})");
+  write("mods/data/test/atlas.lua",
+        "function read() return {getProperty('boyfriend.frames.numFrames'), getProperty('boyfriend.frames.frames') ~= nil,\n"
+        "  getProperty('boyfriend.animation.curAnim.name'), getProperty('boyfriend.curCharacter')} end\n"
+        "function show(v) setProperty('boyfriend.visible', v) end\n"
+        "function breakIt() setProperty('boyfriend.frames.numFrames', 0) setProperty('boyfriend.frames', nil)\n"
+        "  setProperty('boyfriend.animation', 'none') end\n");
+  auto chart = builtIn("test");
+  chart->player1 = "atlasbf";
+  PlayState& p = startWith(chart, nullptr, true);
+  ASSERT_EQ(p.luaArray.size(), 1u);
+  BriskoLua& s = *p.luaArray[0];
+  EXPECT_EQ(s.call("read", {}).toString(), "[20,true,idle,atlasbf]");  // idle0..idle11, singUP0..singUP7
+  ASSERT_TRUE(untilMusic(p));
+  auto redPixels = [&](const char* name) {
+    step(1.0 / 60, 2);
+    testing_support::Capture frame = game->draw();
+    platform::savePng(std::string(BRISKO_TEST_BINARY_DIR) + "/lua-atlas-" + name + ".png",
+                      platform::ImageData{frame.width, frame.height, frame.rgba});
+    int red = 0;
+    for (int y = 0; y < frame.height; ++y)
+      for (int x = 0; x < frame.width; ++x)
+        if (frame.at(x, y) == 0xFFFF0000u) ++red;
+    return red;
+  };
+  const int shown = redPixels("shown");
+  s.call("show", {Value(false)});
+  const int hidden = redPixels("hidden");
+  EXPECT_GT(shown - hidden, 1000);  // 48 × 36 pixels at the stage's zoom of 0.9: about 1400
+  s.call("show", {Value(true)});
+  s.call("breakIt", {});
+  ASSERT_TRUE(p.boyfriend->frames());
+  EXPECT_EQ(p.boyfriend->frames()->numFrames(), 20u);
+  EXPECT_NEAR(redPixels("after"), shown, 40);
 }
 
 }  // namespace lua_song_tests

@@ -182,6 +182,13 @@ KIT_REFLECT_CLASS(DisplayObject, "openfl.display.DisplayObject") {
   cls.readonly("rotation", [](DisplayObject& d) { return d.rotation(); });
 }
 
+// A sheet rectangle on the display list: its pixels are read only (a null sheet would draw garbage).
+KIT_REFLECT_CLASS(BitmapNode, "openfl.display.Bitmap") {
+  cls.base<DisplayObject>();
+  cls.readonly("bitmapData", [](BitmapNode& b) { return Value::object(b.bitmapData); });
+  cls.field("smoothing", &BitmapNode::smoothing);
+}
+
 KIT_REFLECT_CLASS(Container, "openfl.display.DisplayObjectContainer") {
   cls.base<DisplayObject>();
   cls.readonly("numChildren", [](Container& c) { return c.numChildren(); });

@@ -25,6 +25,7 @@ std::vector<std::string> SpriteMovieClip::getFrameLabels() const {
 }
 
 KIT_REFLECT_CLASS(SpriteMovieClip, "animateatlas.displayobject.SpriteMovieClip") {
+  cls.base<kit::display::Container>();
   cls.property("currentFrame", [](SpriteMovieClip& c) { return c.currentFrame(); },
                [](SpriteMovieClip& c, int v) { c.setCurrentFrame(v); });
   cls.property("currentLabel",

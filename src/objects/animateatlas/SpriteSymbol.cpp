@@ -216,9 +216,13 @@ void SpriteSymbol::composeLayer(int layerIndex, SpriteAnimationLibrary& library)
   }
 }
 
+kit::Matrix SpriteSymbol::sMatrix;
+
 void SpriteSymbol::setTransformationMatrix(const kit::Matrix& m) {
+  sMatrix = m;
   const kit::Matrix& cur = matrix();
-  if (m.a != cur.a || m.b != cur.b || m.c != cur.c || m.d != cur.d || m.tx != cur.tx || m.ty != cur.ty) setMatrix(m);
+  if (m.a != cur.a || m.b != cur.b || m.c != cur.c || m.d != cur.d || m.tx != cur.tx || m.ty != cur.ty)
+    setMatrix(sMatrix);
 }
 
 void SpriteSymbol::setTransformationMatrix(const kit::Value& matrix3D) {
@@ -310,7 +314,8 @@ void SpriteSymbol::setColor(const kit::Value& color) {
 }
 
 void SpriteSymbol::reset() {
-  setMatrix(kit::Matrix());
+  sMatrix = kit::Matrix();
+  setMatrix(sMatrix);
   alpha = 1;
   _currentFrame = 0;
   _composedFrame = -1;
@@ -347,6 +352,23 @@ KIT_REFLECT_CLASS(SpriteSymbol, "animateatlas.displayobject.SpriteSymbol") {
   cls.readonly("_composedFrame", [](SpriteSymbol& s) { return s.composedFrame(); });
   cls.readonly("_numFrames", [](SpriteSymbol& s) { return s.numFrames(); });
   cls.readonly("_frameLabels", [](SpriteSymbol& s) { return namesValue(s.getFrameLabels()); });
+  cls.readonly("_data", [](SpriteSymbol& s) { return s.data().source; });
+  cls.readonly("_library", [](SpriteSymbol& s) { return kit::Value::object(s.library()); });
+  cls.readonly("_bitmap", [](SpriteSymbol& s) { return kit::Value::object(s.bitmapNode()); });
+  cls.readonly("_numLayers", [](SpriteSymbol& s) { return s.numLayers(); });
+  cls.readonly("_layers", [](SpriteSymbol& s, const kit::ObjectRef& self) {
+    kit::Value out = kit::Value::array();
+    // The layer containers live as long as the instance, so the instance's owner keeps them.
+    for (kit::display::Container* layer : s.layers())
+      out.push(layer == &s ? self.alias(&s, kit::Reflect::classFor<SpriteSymbol>())
+                           : self.alias(layer, kit::Reflect::classFor<kit::display::Container>()));
+    return out;
+  });
+  cls.readonly("_texture", [](SpriteSymbol& s) { return kit::Value::object(s.texture()); });
+  // Copies: a write to them changes nothing of the instance.
+  cls.readonly("_tempRect", [](SpriteSymbol& s) { return kit::Rect(s.tempRect()); });
+  cls.readonly("_zeroPoint", [](SpriteSymbol& s) { return kit::Point(s.zeroPoint()); });
+  cls.staticReadonly("sMatrix", [] { return SpriteSymbol::sMatrix; });
   cls.method("getFrame", [](SpriteSymbol& s, std::vector<kit::Value>& a) { return kit::Value(s.getFrame(symbolArg(a, 0).asString())); });
   cls.method("getFrameLabels", [](SpriteSymbol& s, std::vector<kit::Value>&) { return namesValue(s.getFrameLabels()); });
   cls.method("setType", [](SpriteSymbol& s, std::vector<kit::Value>& a) { s.setType(optionalText(symbolArg(a, 0))); });

@@ -73,6 +73,16 @@ class SpriteSymbol : public kit::display::Container {
   int composedFrame() const { return _composedFrame; }
   const AtlasSymbolRecord& data() const { return *_data; }
   const kit::display::BitmapNodePtr& bitmapNode() const { return _bitmap; }
+  std::shared_ptr<SpriteAnimationLibrary> library() const { return _library.lock(); }
+  int numLayers() const { return _numLayers; }
+  // One container per layer; the instance itself when the symbol has fewer than two layers.
+  const std::vector<kit::display::Container*>& layers() const { return _layers; }
+  const kit::BitmapPtr& texture() const { return _texture; }
+  const kit::Rect& tempRect() const { return _tempRect; }  // the sheet rectangle last cut
+  const kit::Point& zeroPoint() const { return _zeroPoint; }
+
+  // Scratch matrix shared by every instance while placing one.
+  static kit::Matrix sMatrix;
 
  private:
   void composeLayer(int layerIndex, SpriteAnimationLibrary& library);

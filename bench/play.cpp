@@ -1,7 +1,8 @@
 // Song play: a three-minute chart of 2,000 notes (every third one a hold) played headless on the
 // loopback audio device from the countdown to the end of its music, with auto-play hitting the
 // player's notes. Measured twice: the frame update alone, and the update with drawing (a hidden
-// window, real GL). Reports frames per second of the measured work and the worst frame.
+// window, real GL). Reports frames per second of the measured work, the worst frame, the worst update
+// from the countdown to the song's end, and the mean and worst drawing of a frame.
 //
 // Run from the source root (it reads assets/ and manifest/):
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_play
@@ -97,6 +98,14 @@ struct Run {
   long worstPlayFrame = 0;
   size_t notesOnScreenMax = 0;
   bool finished = false;
+  // The update alone, from the countdown's start (the set-up's first frame) to the frame before the
+  // one that ends the song: the countdown ticks and every note spawn count here.
+  double worstUpdateMs = 0;
+  long worstUpdateFrame = 0;
+  // The same during the countdown alone (its ticks; not the frame that starts the music).
+  double worstCountdownUpdateMs = 0;
+  // The drawing alone (the play screen's whole drawn frame: every camera, filter and composite).
+  double drawSeconds = 0, worstDrawMs = 0;
 };
 
 Run playSong(bool draw, int noteCount = kNotes, long maxFrames = 60L * 200) {
@@ -105,6 +114,8 @@ Run playSong(bool draw, int noteCount = kNotes, long maxFrames = 60L * 200) {
     brisko::ManifestResources::init();
     for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
     kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+    // The game's menus have played their music before any song: the audio device is open.
+    kit::SoundFrontEnd::instance().ensureDevice();
     prepared = true;
   }
   brisko::ClientPrefs::gameplaySettings = kit::Value::map();
@@ -130,10 +141,24 @@ Run playSong(bool draw, int noteCount = kNotes, long maxFrames = 60L * 200) {
   bool hooked = false;
   auto play = PlayState::instance;
   for (long frame = 0; frame < maxFrames && !run.finished; ++frame) {
+    const bool countingDown = play && play->startedCountdown && play->startingSong;
     auto t0 = std::chrono::steady_clock::now();
     game->step(1.0 / 60);
+    auto t1 = std::chrono::steady_clock::now();
     if (draw) game->draw();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    auto t2 = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
+    const double updateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    if (countingDown && play->startingSong) run.worstCountdownUpdateMs = std::max(run.worstCountdownUpdateMs, updateMs);
+    if (!run.finished && updateMs > run.worstUpdateMs) {
+      run.worstUpdateMs = updateMs;
+      run.worstUpdateFrame = frame;
+    }
+    if (draw) {
+      run.drawSeconds += drawMs / 1000;
+      run.worstDrawMs = std::max(run.worstDrawMs, drawMs);
+    }
     ++run.frames;
     run.seconds += ms / 1000;
     run.worstMs = std::max(run.worstMs, ms);
@@ -167,6 +192,13 @@ void report(benchmark::State& state, const Run& run) {
   state.counters["mean_frame_ms"] = run.frames ? run.seconds * 1000 / run.frames : 0;
   state.counters["notes_on_screen_max"] = static_cast<double>(run.notesOnScreenMax);
   state.counters["finished"] = run.finished ? 1 : 0;
+  state.counters["worst_update_ms"] = run.worstUpdateMs;
+  state.counters["worst_update_at"] = static_cast<double>(run.worstUpdateFrame);
+  state.counters["worst_countdown_update_ms"] = run.worstCountdownUpdateMs;
+  if (run.drawSeconds > 0) {
+    state.counters["mean_draw_ms"] = run.drawSeconds * 1000 / static_cast<double>(run.frames);
+    state.counters["worst_draw_ms"] = run.worstDrawMs;
+  }
 }
 
 void BM_PlaySongUpdate(benchmark::State& state) {
@@ -175,6 +207,12 @@ void BM_PlaySongUpdate(benchmark::State& state) {
 
 void BM_PlaySongUpdateAndDraw(benchmark::State& state) {
   for (auto _ : state) report(state, playSong(true));
+}
+
+// The first 30 s of the song with its notes, drawn: the countdown, the first notes and the drawn
+// frame's cost in minutes rather than the whole song's.
+void BM_PlaySongUpdateAndDraw30s(benchmark::State& state) {
+  for (auto _ : state) report(state, playSong(true, kNotes, 60L * 30));
 }
 
 // For comparison: the first 30 s of the same song without notes, drawn (stage, characters, HUD).
@@ -186,4 +224,5 @@ void BM_PlaySongDrawWithoutNotes30s(benchmark::State& state) {
 
 BENCHMARK(BM_PlaySongUpdate)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongUpdateAndDraw)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlaySongUpdateAndDraw30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongDrawWithoutNotes30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

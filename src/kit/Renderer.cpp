@@ -248,6 +248,66 @@ void Renderer::beginFrame() {
   }
 }
 
+namespace {
+// The camera's picture would reach the screen unchanged by its own target: every filter leaves it as
+// it is, the composite neither turns, tints, fades nor resamples it (its pixels fall on the screen's
+// pixels), and every quad blends normally and writes proper premultiplied colours (the default program
+// does, a shader says so), so drawing the quads over the screen gives what drawing them over the
+// cleared target and the target over the screen gives.
+bool drawsStraight(const Camera& cam, const DrawList& list, double scale) {
+  if (cam.filtersEnabled)
+    for (const auto& f : cam.filters)
+      if (f && !f->leavesPictureUnchanged()) return false;
+  if (cam.angle != 0 || cam.alpha() != 1 || (cam.color & 0xFFFFFF) != 0xFFFFFF) return false;
+  auto whole = [scale](double v) { return std::abs(v * scale - std::round(v * scale)) < 1e-6; };
+  if (!whole(cam.x + cam.shakeOffset().x) || !whole(cam.y + cam.shakeOffset().y) ||
+      !whole(cam.width() * cam.initialZoom) || !whole(cam.height() * cam.initialZoom))
+    return false;
+  for (const DrawBatch& b : list.batches)
+    if (b.blend != BlendMode::Normal || (b.shader && !b.shader->writesPremultiplied())) return false;
+  return true;
+}
+
+// `m` = `m` followed by a move of (dx, dy) before it (for an orthographic matrix).
+void moveOrtho(float* m, double dx, double dy) {
+  m[12] += static_cast<float>(m[0] * dx);
+  m[13] += static_cast<float>(m[5] * dy);
+}
+}  // namespace
+
+void Renderer::drawBatches(DrawList& list, const float* matrix) {
+  Impl& I = *impl_;
+  if (list.vertices.empty()) return;
+  I.stream.upload(reinterpret_cast<const gl::Vertex*>(list.vertices.data()), list.quadCount());
+  gl::Program* bound = nullptr;
+  for (const DrawBatch& b : list.batches) {
+    gl::Program* prog = &I.basic;
+    if (b.shader) {
+      if (gl::Program* p = b.shader->program()) prog = p;
+    }
+    if (!prog->valid()) continue;
+    if (prog != bound || b.shader) {
+      I.bindProgram(*prog, matrix, b.textureWidth, b.textureHeight);
+      I.stream.bindAttributes(*prog);
+      bound = prog;
+    } else {
+      gl::uniform2f(prog->uniform("openfl_TextureSize"), b.textureWidth, b.textureHeight);
+    }
+    if (b.shader) {
+      int unit = 1;
+      applyUniforms(*b.shader, *prog, unit);
+    }
+    gl::setBlend(toGl(b.blend));
+    gl::bindTexture(0, b.texture ? b.texture : I.white, b.smooth, b.repeat);
+    I.stream.draw(b.firstQuad, b.quadCount);
+  }
+}
+
+bool Renderer::drawnThroughTarget(const Camera& camera) const {
+  auto it = impl_->lastUsed.find(&camera);
+  return it != impl_->lastUsed.end() && it->second == impl_->frame;
+}
+
 void Renderer::renderCamera(Camera& cam) {
   Impl& I = *impl_;
   DrawList& list = cam.drawList();
@@ -260,45 +320,58 @@ void Renderer::renderCamera(Camera& cam) {
         if (f && !f->leavesPictureUnchanged()) filtersShow = true;
     if (!filtersShow) return;
   }
+  float pw = static_cast<float>(cam.width() * cam.initialZoom), ph = static_cast<float>(cam.height() * cam.initialZoom);
+  Color bg = cam.bgColor;
+
+  // Straight into the screen picture: the background and the quads, moved to the camera's place and
+  // clipped to where its picture would show (its rectangle, met by the shifted picture).
+  if (drawsStraight(cam, list, scale_)) {
+    I.screen.bind();
+    double cx = cam.x + cam.shakeOffset().x, cy = cam.y + cam.shakeOffset().y;
+    double left = std::max(cam.x, cx), top = std::max(cam.y, cy);
+    double right = std::min(cam.x, cx) + pw, bottom = std::min(cam.y, cy) + ph;
+    if (right <= left || bottom <= top) {
+      list.clear();
+      return;
+    }
+    gl::setScissor(true, static_cast<int>(std::lround(left * scale_)), static_cast<int>(std::lround(top * scale_)),
+                   static_cast<int>(std::lround((right - left) * scale_)),
+                   static_cast<int>(std::lround((bottom - top) * scale_)));
+    float matrix[16];
+    ortho(matrix, static_cast<float>(gameW_), static_cast<float>(gameH_), false);
+    moveOrtho(matrix, cx, cy);
+    if (alphaOf(bg) > 0) {
+      float ba = alphaOf(bg) / 255.f;
+      QuadVertex quad[4];
+      float xs[4] = {0, pw, pw, 0}, ys[4] = {0, 0, ph, ph};
+      for (int i = 0; i < 4; ++i)
+        quad[i] = QuadVertex{xs[i], ys[i], 0.5f, 0.5f, redOf(bg) / 255.f, greenOf(bg) / 255.f, blueOf(bg) / 255.f,
+                             ba, 0, 0, 0, 0};
+      I.stream.upload(reinterpret_cast<const gl::Vertex*>(quad), 1);
+      I.bindProgram(I.basic, matrix, 1, 1);
+      I.stream.bindAttributes(I.basic);
+      gl::setBlend(gl::Blend::Normal);
+      gl::bindTexture(0, I.white, false);
+      I.stream.draw(0, 1);
+    }
+    drawBatches(list, matrix);
+    gl::setScissor(false);
+    list.clear();
+    return;
+  }
+
   auto& slot = I.targets[&cam];
   if (!slot) slot = std::make_unique<CameraTargets>();
   I.lastUsed[&cam] = I.frame;
-  float pw = static_cast<float>(cam.width() * cam.initialZoom), ph = static_cast<float>(cam.height() * cam.initialZoom);
   int tw = std::max(1, static_cast<int>(std::lround(pw * scale_))), th = std::max(1, static_cast<int>(std::lround(ph * scale_)));
   slot->main.resize(tw, th);
   slot->main.bind();
-  Color bg = cam.bgColor;
   float ba = alphaOf(bg) / 255.f;
   gl::clear(redOf(bg) / 255.f * ba, greenOf(bg) / 255.f * ba, blueOf(bg) / 255.f * ba, ba);
 
   float matrix[16];
   ortho(matrix, pw, ph, false);
-  if (!list.vertices.empty()) {
-    I.stream.upload(reinterpret_cast<const gl::Vertex*>(list.vertices.data()), list.quadCount());
-    gl::Program* bound = nullptr;
-    for (const DrawBatch& b : list.batches) {
-      gl::Program* prog = &I.basic;
-      if (b.shader) {
-        if (gl::Program* p = b.shader->program()) prog = p;
-      }
-      if (!prog->valid()) continue;
-      if (prog != bound || b.shader) {
-        I.bindProgram(*prog, matrix, b.textureWidth, b.textureHeight);
-        I.stream.bindAttributes(*prog);
-        bound = prog;
-      } else {
-        gl::uniform2f(prog->uniform("openfl_TextureSize"), b.textureWidth, b.textureHeight);
-      }
-      if (b.shader) {
-        int unit = 1;
-        applyUniforms(*b.shader, *prog, unit);
-      }
-      gl::setBlend(toGl(b.blend));
-      gl::bindTexture(0, b.texture ? b.texture : I.white, b.smooth, b.repeat);
-      I.stream.draw(b.firstQuad, b.quadCount);
-    }
-  }
-
+  drawBatches(list, matrix);
   // Shader filters: each pass reads the previous picture and writes the next.
   gl::RenderTarget* src = &slot->main;
   if (cam.filtersEnabled && !cam.filters.empty()) {

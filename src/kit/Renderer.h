@@ -2,7 +2,9 @@
 // The batched quad renderer. Sprites append textured quads to their camera's draw list; at the
 // end of a frame each camera's list is drawn into the camera's frame buffer (one draw call per run
 // of quads sharing texture, shader, blend and sampling), its filters are applied, and the camera
-// is composited into the screen picture, which is then shown letterboxed in the window.
+// is composited into the screen picture, which is then shown letterboxed in the window. A camera
+// whose filters would all leave its picture unchanged, and that is composited as it stands, skips its
+// frame buffer and draws its quads straight into the screen picture.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,7 +71,12 @@ class Renderer {
   Rect letterbox() const { return {offsetX_, offsetY_, gameW_ * scale_, gameH_ * scale_}; }
 
   void beginFrame();
+  // Draws a camera's quads into its own target, runs its filters and composites it into the screen
+  // picture; a camera whose picture would pass through unchanged is drawn straight into the screen
+  // picture instead, with no target of its own.
   void renderCamera(Camera& camera);
+  // Whether the camera was drawn through a target of its own in the frame being drawn (or just shown).
+  bool drawnThroughTarget(const Camera& camera) const;
   // Shows the screen picture in the window (letterboxed) — skipped without a window.
   void present(Color background);
   // Reads the last composited screen picture (straight alpha RGBA, game size × scale).
@@ -85,6 +92,7 @@ class Renderer {
 
  private:
   void applyUniforms(Shader& shader, platform::gl::Program& program, int& unit);
+  void drawBatches(DrawList& list, const float* matrix);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   double scale_ = 1;

@@ -53,6 +53,10 @@ class Shader {
   // True when, with its current values, drawing through the shader would leave the picture as it is:
   // a camera's filter pass then skips it. No shader claims it unless it knows.
   virtual bool leavesPictureUnchanged() const { return false; }
+  // True when, with its current values, no colour the program writes has a channel above its alpha
+  // (a proper premultiplied colour, as the default program writes): a camera may then draw the quad
+  // straight into the frame instead of through a target of its own. No shader claims it unless it knows.
+  virtual bool writesPremultiplied() const { return false; }
   // Same sources and same uniform values: quads of the two shaders may be drawn in one call.
   bool drawsLike(const Shader& other) const;
 

@@ -91,6 +91,11 @@ bool ColorSwapShader::awesomeOutline() const {
 
 void ColorSwapShader::setAwesomeOutline(bool on) { setBool("awesomeOutline", on); }
 
+bool ColorSwapShader::writesPremultiplied() const {
+  const std::vector<float>& t = uTime();
+  return (t.size() < 3 || t[2] <= 0) && fragmentSource() == fragmentText();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // ColorSwap
 

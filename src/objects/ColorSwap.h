@@ -32,6 +32,10 @@ class ColorSwapShader : public kit::Shader {
   void setUTimeComponent(size_t index, float value);
   bool awesomeOutline() const;
   void setAwesomeOutline(bool on);
+
+  // A hue or saturation shift keeps each channel at or below the pixel's brightest one, so at or
+  // below its alpha; a brightness factor above 1 may lift colour over alpha.
+  bool writesPremultiplied() const override;
 };
 
 class ColorSwap {

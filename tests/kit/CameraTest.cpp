@@ -3,7 +3,9 @@
 // and scroll bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "kit/Camera.h"
@@ -290,4 +292,91 @@ TEST(CameraCost, AnEmptyTransparentCameraDrawsNothing) {
   empty->bgColor = 0;
   empty->flash(0xFFFFFFFF, 1);
   EXPECT_GT(drawCalls().first, alone);
+}
+
+// A camera whose picture would pass through unchanged (no filter that changes it, composited as it
+// stands) draws its quads straight into the screen picture, with no target of its own, and the frame
+// is the same as when it goes through its target (forced here by a live pass-through filter). Turned,
+// faded or tinted cameras, quads that blend otherwise or carry a shader, and live filters keep the
+// target.
+TEST(CameraCost, ACameraThatChangesNothingDrawsStraightIntoTheFrame) {
+  struct Unchanged : kit::Shader {
+    bool leavesPictureUnchanged() const override { return true; }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Camera&, kit::Sprite& tinted)> set;
+    bool straight;
+  };
+  const std::vector<Case> cases = {
+      {"transparent background", [](Camera&, kit::Sprite&) {}, true},
+      {"opaque background", [](Camera& c, kit::Sprite&) { c.bgColor = 0xFF203040; }, true},
+      {"see-through background", [](Camera& c, kit::Sprite&) { c.bgColor = 0x80FF8000; }, true},
+      {"filters that change nothing",
+       [](Camera& c, kit::Sprite&) { c.setFilters({std::make_shared<Unchanged>(), std::make_shared<Unchanged>()}); }, true},
+      {"live filter switched off",
+       [](Camera& c, kit::Sprite&) {
+         c.setFilters({std::make_shared<kit::Shader>()});
+         c.filtersEnabled = false;
+       },
+       true},
+      {"flashing", [](Camera& c, kit::Sprite&) { c.flash(0xFFFFFFFF, 2); }, true},
+      {"turned", [](Camera& c, kit::Sprite&) { c.angle = 10; }, false},
+      {"faded", [](Camera& c, kit::Sprite&) { c.setAlpha(0.5); }, false},
+      {"tinted", [](Camera& c, kit::Sprite&) { c.color = 0xFF80FF80; }, false},
+      {"an added sprite", [](Camera&, kit::Sprite& s) { s.blend = kit::BlendMode::Add; }, false},
+      {"a sprite with a shader", [](Camera&, kit::Sprite& s) { s.shader = std::make_shared<kit::Shader>(); }, false},
+      {"live filter", [](Camera& c, kit::Sprite&) { c.setFilters({std::make_shared<kit::Shader>()}); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TestGame tg([] { return std::make_shared<OneSprite>(); });
+    // A smaller camera at its own place, zoomed and scrolled, over the main one.
+    auto top = std::make_shared<Camera>(100, 60, 800, 400, 1);
+    top->setZoom(1.5);
+    top->scroll.set(-30, -20);
+    top->bgColor = kit::colors::TRANSPARENT;
+    kit::G::cameras().add(top, false);
+    std::vector<std::shared_ptr<kit::Sprite>> sprites;
+    auto add = [&](double x, double y, int w, int h, kit::Color c) {
+      auto s = std::make_shared<kit::Sprite>(x, y);
+      s->makeGraphic(w, h, c);
+      s->cameras = {top};
+      tg.game->state()->add(s);
+      sprites.push_back(s);
+      return s;
+    };
+    add(10, 10, 200, 120, 0xFF3080F0);
+    add(150, 60, 160, 160, 0xC0F04020)->setAlpha(0.5);  // half over the first, half over the main camera
+    auto tinted = add(400, 40, 80, 200, 0xFF20E060);
+    tinted->setColorTransform(0.5, 1, 1, 1, 40, 0, 0, 0);
+    auto turned = add(60, 200, 90, 40, 0xFFFFFF00);
+    turned->angle = 30;
+    turned->antialiasing = true;
+    k.set(*top, *tinted);
+    tg.step();
+    Capture frame = tg.draw();
+    EXPECT_EQ(tg.game->renderer()->drawnThroughTarget(*top), !k.straight);
+    // The same frame through the camera's own target.
+    auto filters = top->filters;
+    bool enabled = top->filtersEnabled;
+    top->filters.push_back(std::make_shared<kit::Shader>());
+    top->filtersEnabled = true;
+    tg.game->step(0);
+    Capture throughTarget = tg.draw();
+    EXPECT_TRUE(tg.game->renderer()->drawnThroughTarget(*top));
+    top->filters = filters;
+    top->filtersEnabled = enabled;
+    if (k.straight) {
+      int differ = 0, worst = 0;
+      for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+          if (frame.at(x, y) != throughTarget.at(x, y)) {
+            ++differ;
+            for (int shift : {0, 8, 16, 24})
+              worst = std::max(worst, std::abs(channel(frame.at(x, y), shift) - channel(throughTarget.at(x, y), shift)));
+          }
+      EXPECT_EQ(differ, 0) << "worst " << worst;
+    }
+  }
 }

@@ -8,6 +8,8 @@
 
 #include "kit/G.h"
 #include "kit/Reflect.h"
+#include "kit/Renderer.h"
+#include "kit/Game.h"
 #include "kit/Sprite.h"
 #include "objects/ColorSwap.h"
 #include "startup/ClientPrefs.h"
@@ -177,6 +179,42 @@ TEST(ColorSwap, OutlineWhitensTransparentPixelsThreeTexelsFromOpaqueOnes) {
   for (const auto& c : cases)
     expectNear(cap.at(10 + c.texelX, 10 + c.texelY), c.seen,
                "texel " + std::to_string(c.texelX) + "," + std::to_string(c.texelY));
+}
+
+// Hue and saturation shifts and darkening keep every colour within its alpha, so a camera may draw
+// the swapped sprites straight into the frame: the frame is the one its own target gives. Brightening
+// may lift colour above alpha, and the camera keeps its target.
+TEST(ColorSwap, CamerasDrawSwappedSpritesStraightUnlessTheyAreBrightened) {
+  struct Case {
+    const char* what;
+    double h, s, b;
+    bool straight;
+  } cases[] = {
+      {"no shift", 0, 0, 0, true},
+      {"hue and saturation", 0.3, 0.4, 0, true},
+      {"darkened", 0.1, -0.5, -0.4, true},
+      {"brightened", 0, 0, 0.5, false},
+  };
+  TestGame tg([] { return std::make_shared<SwapScreen>(); });
+  auto* screen = static_cast<SwapScreen*>(tg.game->state());
+  screen->picture(0xC0E03010, 0x5020A0F0);  // see-through, so colour and alpha differ
+  auto cam = kit::G::camera();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen->swap.set(c.h, c.s, c.b);
+    EXPECT_EQ(screen->swap.shader->writesPremultiplied(), c.straight);
+    tg.step();
+    auto frame = tg.draw();
+    EXPECT_EQ(tg.game->renderer()->drawnThroughTarget(*cam), !c.straight);
+    cam->setFilters({std::make_shared<kit::Shader>()});  // a live pass that copies the picture
+    auto throughTarget = tg.draw();
+    cam->setFilters({});
+    if (c.straight) EXPECT_EQ(frame.rgba, throughTarget.rgba);
+  }
+  // A program replaced by a script claims nothing.
+  screen->swap.set(0, 0, 0);
+  screen->swap.shader->setSources("#pragma header\nvoid main() { gl_FragColor = vec4(1.0, 1.0, 1.0, 0.0); }\n");
+  EXPECT_FALSE(screen->swap.shader->writesPremultiplied());
 }
 
 }  // namespace

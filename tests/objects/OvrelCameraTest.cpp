@@ -8,6 +8,8 @@
 
 #include "fixtures/actors/ActorsFixture.h"
 #include "kit/Reflect.h"
+#include "kit/Renderer.h"
+#include "kit/Game.h"
 #include "kit/Sprite.h"
 #include "kit/State.h"
 #include "objects/OvrelCamera.h"
@@ -178,6 +180,42 @@ TEST_F(OvrelCameraDrawTest, PictureIsUnchangedByTheFilterAndShiftedByOffsets) {
   auto scrolled = game().draw();
   EXPECT_EQ(scrolled.at(80, 110), colour);
   EXPECT_EQ(scrolled.at(115, 110), black);
+}
+
+// A play camera at rest, or moved by whole pixels, draws straight into the frame (the frame its own
+// target would give); a turned card or a move by part of a pixel goes through its target.
+TEST_F(OvrelCameraDrawTest, AtRestItDrawsStraightIntoTheFrame) {
+  struct Case {
+    const char* what;
+    double yaw, offsetX, offsetY;
+    bool straight;
+  } cases[] = {
+      {"at rest", 0, 0, 0, true},
+      {"moved by whole pixels", 0, 50, -12, true},
+      {"moved by half a pixel", 0, 0.5, 0, false},
+      {"turned half a degree", 0.5, 0, 0, false},
+  };
+  auto cam = std::make_shared<OvrelCamera>();
+  kit::G::cameras().reset(cam);
+  auto s = std::make_shared<kit::Sprite>(100, 100);
+  s->makeGraphic(20, 20, 0xFF336699);
+  s->setAlpha(0.7);
+  kit::G::state()->add(s);
+  auto* renderer = game().game->renderer();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam->set_yaw(c.yaw);
+    cam->offset.set(c.offsetX, c.offsetY);
+    step(1.0 / 60);
+    auto frame = game().draw();
+    EXPECT_EQ(renderer->drawnThroughTarget(*cam), !c.straight);
+    if (!c.straight) continue;
+    cam->setFilters({std::make_shared<kit::Shader>()});  // a live pass that copies the picture
+    auto throughTarget = game().draw();
+    EXPECT_TRUE(renderer->drawnThroughTarget(*cam));
+    cam->setFilters({});
+    EXPECT_EQ(frame.rgba, throughTarget.rgba);
+  }
 }
 
 }  // namespace

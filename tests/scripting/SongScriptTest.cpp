@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,11 @@
 #include "scripting/BriskoLua.h"
 #include "scripting/HScript.h"
 #include "scripting/LuaHelper.h"
+#include "kit/Renderer.h"
+#include "objects/OvrelCamera.h"
+#include "platform/Image.h"
 #include "startup/PlayerSettings.h"
+#include "support/FrameChecks.h"
 
 namespace song_script_tests {
 
@@ -291,6 +296,62 @@ TEST_F(SongScript, MissingBrokenAndFailingProgramsLeaveThePlayGoing) {
     PlayState& p = startWith(chart);
     EXPECT_FALSE(p.script);
   }
+}
+
+// A program greys the HUD with an effect of its own: the HUD's pixels turn to their weighted grey,
+// the game camera's stay as they were, the raymarch filter stays last, and clearing the HUD's
+// effects gives the frame back.
+TEST_F(SongScript, AProgramGreysTheHudThroughACameraEffect) {
+  program(
+      "import('GreyscaleShader', null);\n"
+      "var grey = new GreyscaleShader();\n"
+      "function greyHud() PlayState.addShaderToCamera('hud', {shader: grey});\n"
+      "function plainHud() PlayState.clearShaderFromCamera('hud');\n");
+  PlayState& p = startWith(builtIn("test"), nullptr, true);
+  ASSERT_TRUE(p.script);
+  EXPECT_TRUE(alerts.empty()) << alerts[0].second;
+  ASSERT_TRUE(untilMusic(p));
+  step(1.0 / 60, 30);
+  testing_support::Capture plain = game->draw();
+  auto* renderer = game->game->renderer();
+  EXPECT_FALSE(renderer->drawnThroughTarget(*p.camHUD)) << "a HUD at rest draws straight into the frame";
+  p.camHUD->visible = false;
+  testing_support::Capture noHud = game->draw();
+  p.camHUD->visible = true;
+
+  p.script->executeFunc("greyHud");
+  ASSERT_EQ(p.camHUD->filters.size(), 2u);
+  EXPECT_EQ(p.camHUD->filters.back(), p.camHUD->raymarcherShader);
+  testing_support::Capture grey = game->draw();
+  EXPECT_TRUE(renderer->drawnThroughTarget(*p.camHUD));
+  platform::savePng(std::string(BRISKO_TEST_BINARY_DIR) + "/song-script-grey-hud.png", {grey.width, grey.height, grey.rgba});
+
+  auto channels = [](uint32_t c) {
+    return std::array<double, 3>{double((c >> 16) & 0xFF), double((c >> 8) & 0xFF), double(c & 0xFF)};
+  };
+  // Inside the health bar, on the opponent's and the player's colour: grey of what was there.
+  const kit::Rect bar = testing_support::onScreen(*p.healthBar, *p.camHUD);
+  int y = static_cast<int>(bar.y + bar.height / 2);
+  for (double at : {0.15, 0.85}) {
+    int x = static_cast<int>(bar.x + bar.width * at);
+    SCOPED_TRACE("bar at " + std::to_string(x) + "," + std::to_string(y));
+    auto was = channels(plain.at(x, y));
+    auto now = channels(grey.at(x, y));
+    EXPECT_GT(std::max({was[0], was[1], was[2]}) - std::min({was[0], was[1], was[2]}), 30) << "a coloured probe";
+    const double want = 0.299 * was[0] + 0.587 * was[1] + 0.114 * was[2];
+    for (double c : now) EXPECT_NEAR(c, want, 2);
+  }
+  // Where the HUD draws nothing, the game camera's pixels are untouched.
+  for (auto [x, gy] : {std::pair{640, 330}, std::pair{300, 400}, std::pair{1000, 300}}) {
+    ASSERT_EQ(plain.at(x, gy), noHud.at(x, gy)) << x << "," << gy << " is under the HUD";
+    EXPECT_EQ(grey.at(x, gy), plain.at(x, gy)) << x << "," << gy;
+  }
+
+  p.script->executeFunc("plainHud");
+  EXPECT_EQ(p.camHUD->filters, std::vector<kit::ShaderPtr>{p.camHUD->raymarcherShader});
+  testing_support::Capture back = game->draw();
+  EXPECT_EQ(back.rgba, plain.rgba);
+  EXPECT_FALSE(renderer->drawnThroughTarget(*p.camHUD));
 }
 
 }  // namespace song_script_tests

@@ -11,6 +11,7 @@
 #include "hscript/Interp.h"
 #include "hscript/Parser.h"
 #include "kit/Bitmap.h"
+#include "kit/Camera.h"
 #include "kit/G.h"
 #include "kit/Graphic.h"
 #include "kit/Log.h"
@@ -329,6 +330,173 @@ TEST(EffectShaders, ParametersReadAndWriteAsListsOfTheirKind) {
             "hscript:1: Invalid value for grainsize: expected numbers, got string");
   EXPECT_EQ(run("var g = new Grain(); g.grainsize.value = [2]; try g.grainsize.value = [\"x\"] catch (e : Dynamic) 0; g.grainsize.value"),
             "[2]");
+}
+
+// Effects whose results hold transparency, looked at through the camera composite: the picture is
+// drawn by a camera of its own with a transparent background, over a camera of a flat colour, so
+// what the composite does with each result shows. The composite lays the premultiplied result over
+// what lies below; a result of alpha 0 adds nothing (so an inverted opaque picture vanishes), and
+// others are first clamped to proper premultiplied colours.
+TEST(EffectShaders, TransparentResultsThroughTheCameraComposite) {
+  constexpr kit::Color BACK = 0xFF8040C0;
+  TestGame tg([] { return std::make_shared<Picture>(); });
+  auto* screen = static_cast<Picture*>(tg.game->state());
+  kit::G::camera()->bgColor = BACK;
+  auto top = std::make_shared<kit::Camera>(0, 0, 1280, 720, 1);
+  top->bgColor = kit::colors::TRANSPARENT;
+  kit::G::cameras().add(top, false);
+  screen->sprite->cameras = {top};
+
+  // The camera's picture, premultiplied, 0..1, at pixel (x, y).
+  auto picture = [](double x, double y) {
+    const double inner = kBorder, outer = kBorder + 2 * kHalf;
+    double px = x - kLeft, py = y - kTop;
+    if (px < inner || py < inner || px >= outer || py >= outer) return Rgba{0, 0, 0, 0};
+    bool right = px >= inner + kHalf, low = py >= inner + kHalf;
+    Rgba c = rgba(low ? (right ? Q_GREY : Q_BLUE) : (right ? Q_GREEN : Q_RED));
+    return Rgba{c.r / 255, c.g / 255, c.b / 255, 1};
+  };
+  // Whether the picture is flat within 2 px of (x, y) (no edge for sampling to blend).
+  auto flatAround = [&](double x, double y) {
+    Rgba c = picture(x, y);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        Rgba n = picture(x + dx, y + dy);
+        if (n.r != c.r || n.g != c.g || n.b != c.b || n.a != c.a) return false;
+      }
+    return true;
+  };
+  // What the composite gives over BACK for a premultiplied result (0..1).
+  auto composite = [&](Rgba c) {
+    for (double* ch : {&c.r, &c.g, &c.b, &c.a}) *ch = std::min(1.0, std::max(0.0, *ch));
+    Rgba back = rgba(BACK);
+    if (c.a <= 0) return back;
+    return Rgba{std::min(c.r, c.a) * 255 + back.r * (1 - c.a), std::min(c.g, c.a) * 255 + back.g * (1 - c.a),
+                std::min(c.b, c.a) * 255 + back.b * (1 - c.a), 255};
+  };
+  auto pulse = [](Rgba c, double F, double T, double S, double k) {
+    double oX = std::sin(c.g * F + T * S), oY = std::sin(c.r * 2 * F - (T / 2) * S), oZ = std::sin(c.b * F / 2 + (T / 3) * S);
+    auto mix = [](double a, double b, double t) { return a + (b - a) * t; };
+    c.r = mix(c.r, std::sin(c.r / 2 * c.g + 5 * oX * c.b), k);
+    c.g = mix(c.g, std::sin(c.g / 3 * c.b + 2 * oZ - c.r), k);
+    c.b = mix(c.b, std::sin(c.b / 6 * (c.r * oY) - 50 * oZ * (c.b * oX)), k);
+    return c;
+  };
+  // DistortBG's displaced read: F 10, amplitude 0.01, time 0.
+  auto displaced = [](double u, double v, double& du, double& dv) {
+    du = u + std::sin(u * 10) * (0.01 / u) * v;
+    dv = v + std::sin(v * 10) * 0.01;
+  };
+
+  struct TRow {
+    std::string name;
+    std::function<kit::ShaderPtr()> make;
+    bool onSprite;  // the sprite's shader, else the camera's filter
+    // The result at pixel (x, y) for texture coordinate (u, v), premultiplied 0..1; false to skip.
+    std::function<bool(double x, double y, double u, double v, Rgba& out)> model;
+  };
+  auto perTexel = [&](std::function<Rgba(Rgba)> f) {
+    return [&picture, &flatAround, f](double x, double y, double, double, Rgba& out) {
+      if (!flatAround(x, y)) return false;
+      out = f(picture(x, y));
+      return true;
+    };
+  };
+  const std::vector<TRow> rows = {
+      // Without luminance (lumamount 0) the grain fades out entirely; grainsize 0 would divide by 0.
+      {"Grain, transparent made opaque", [] { return withFloats(std::make_shared<Grain>(), {{"grainsize", 1.6f}}); }, false,
+       perTexel([](Rgba c) { return Rgba{c.r, c.g, c.b, 1}; })},
+      {"Grain with lockAlpha",
+       [] {
+         auto g = withFloats(std::make_shared<Grain>(), {{"grainsize", 1.6f}});
+         g->setBool("lockAlpha", true);
+         return g;
+       },
+       false, perTexel([](Rgba c) { return c; })},
+      {"PulseShader uampmul 1",
+       [] {
+         return withFloats(std::make_shared<PulseShader>(),
+                           {{"uampmul", 1.f}, {"uWaveAmplitude", 0.5f}, {"uFrequency", 2.f}, {"uTime", 1.f}, {"uSpeed", 1.f}});
+       },
+       false, perTexel([&](Rgba c) { return pulse(c, 2, 1, 1, 0.5); })},
+      {"Tiltshift bluramount 0, a ninth of alpha added",
+       [] { return withFloats(std::make_shared<Tiltshift>(), {{"center", 1.f}}); }, false,
+       perTexel([](Rgba c) { return Rgba{c.r, c.g, c.b, c.a + 1.0 / 9}; })},
+      {"InvertShader as a filter", [] { return std::make_shared<InvertShader>(); }, false,
+       perTexel([](Rgba c) { return Rgba{1 - c.r, 1 - c.g, 1 - c.b, 1 - c.a}; })},
+      {"InvertShader on the sprite", [] { return std::make_shared<InvertShader>(); }, true,
+       [&](double x, double y, double, double, Rgba& out) {
+         if (!flatAround(x, y)) return false;
+         bool inSprite = x >= kLeft && y >= kTop && x < kLeft + 2 * (kBorder + kHalf) && y < kTop + 2 * (kBorder + kHalf);
+         Rgba c = picture(x, y);
+         out = inSprite ? Rgba{1 - c.r, 1 - c.g, 1 - c.b, 1 - c.a} : Rgba{0, 0, 0, 0};
+         return true;
+       }},
+      {"DistortBGShader fringe",
+       [] { return withFloats(std::make_shared<DistortBGShader>(), {{"uWaveAmplitude", 0.01f}, {"uFrequency", 10.f}}); },
+       false,
+       [&](double x, double y, double u, double v, Rgba& out) {
+         double du = 0, dv = 0;
+         displaced(u, v, du, dv);
+         double sx = du * 1280 - 0.5, sy = dv * 720 - 0.5;
+         if (!flatAround(x, y) || !flatAround(sx, sy)) return false;
+         Rgba c = picture(x, y);
+         out = Rgba{c.r, c.g, c.b, c.a + picture(sx, sy).a};
+         return true;
+       }},
+  };
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const TRow& row = rows[r];
+    SCOPED_TRACE(row.name);
+    auto shader = row.make();
+    screen->sprite->shader = row.onSprite ? shader : nullptr;
+    top->setFilters(row.onSprite ? std::vector<kit::ShaderPtr>{} : std::vector<kit::ShaderPtr>{shader});
+    Capture cap = tg.draw();
+    std::string file = row.name.substr(0, row.name.find_first_of(" ,"));
+    save(cap, "transparent-" + std::to_string(r) + "-" + file + (row.onSprite ? "-sprite" : ""));
+    int inside = 0, outside = 0, fringe = 0;
+    bool failed = false;
+    for (int y = 150; y < 370 && !failed; y += 3) {
+      for (int x = 150; x < 370 && !failed; x += 3) {
+        Rgba out{};
+        if (!row.model(x, y, (x + 0.5) / 1280, (y + 0.5) / 720, out)) continue;
+        Rgba want = composite(out);
+        Rgba got = rgba(cap.at(x, y));
+        (picture(x, y).a > 0 ? inside : outside)++;
+        if (picture(x, y).a == 0 && out.a > 0) ++fringe;
+        if (std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 || std::abs(got.b - want.b) > 2) {
+          ADD_FAILURE() << "at " << x << "," << y << ": got " << got.r << "," << got.g << "," << got.b << " want " << want.r
+                        << "," << want.g << "," << want.b;
+          failed = true;
+        }
+      }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+    if (row.name.rfind("DistortBG", 0) == 0) EXPECT_GT(fringe, 20) << "the black fringe shows";
+  }
+
+  // Grain with luminance on: the flat grey quadrant (dark, so the grain hardly fades) carries grey
+  // grain, the same in the three channels, around the picture's grey.
+  auto grain = withFloats(std::make_shared<Grain>(), {{"lumamount", 1.f}, {"grainsize", 1.6f}, {"uTime", 0.3f}});
+  screen->sprite->shader = nullptr;
+  top->setFilters({grain});
+  Capture cap = tg.draw();
+  save(cap, "transparent-Grain-lum");
+  const Probe& grey = kProbes[3];
+  int grained = 0, n = 0;
+  double sum = 0;
+  for (int dy = -20; dy <= 20; ++dy)
+    for (int dx = -20; dx <= 20; ++dx) {
+      Rgba got = rgba(cap.at(grey.x + dx, grey.y + dy));
+      EXPECT_NEAR(got.g, got.r, 1);
+      EXPECT_NEAR(got.b, got.r, 1);
+      if (std::abs(got.r - 80) >= 3) ++grained;
+      sum += got.r;
+      ++n;
+    }
+  EXPECT_GT(grained, n / 4);
+  EXPECT_NEAR(sum / n, 80, 12);
 }
 
 }  // namespace

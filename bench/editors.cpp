@@ -1,14 +1,20 @@
 // Editor widget costs, headless: the frame (update and draw) of an open 1,000-entry dropdown against
 // an open 10-entry one (entries off screen cost nothing), and the dropdown's setData per entry, for
-// new entries and for relabelled ones.
+// new entries and for relabelled ones. The game's own file chooser over a folder of 5,000 files: the
+// listing per entry, and its frame against one over a folder of 10 (rows off screen cost nothing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "kit/FileChooser.h"
+#include "kit/Keyboard.h"
+#include "platform/Event.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Sound.h"
@@ -108,5 +114,82 @@ void BM_DropDownSetDataPerEntry(benchmark::State& state) {
   state.counters["us_per_relabelled_entry"] = runs ? reused * 1e6 / (runs * n) : 0;
 }
 BENCHMARK(BM_DropDownSetDataPerEntry)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A folder of n JSON files (and as many others the filter leaves out), removed afterwards.
+struct ChooserFolder {
+  std::filesystem::path dir;
+  ChooserFolder(int n, const char* tag) {
+    dir = std::filesystem::temp_directory_path() / ("brisko-bench-chooser-" + std::string(tag));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < n; ++i) {
+      std::ofstream(dir / ("week" + std::to_string(i) + ".json")) << "{}";
+      std::ofstream(dir / ("note" + std::to_string(i) + ".txt")) << "";
+    }
+  }
+  ~ChooserFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  kit::FileDialogRequest request() const {
+    kit::FileDialogRequest r;
+    r.filters = {kit::FileFilter("JSON", "json")};
+    r.startFolder = dir.string();
+    return r;
+  }
+};
+
+// Opening the chooser on a folder of 5,000 JSON files among 5,000 others: read, filter, sort.
+void BM_FileChooserListingPerEntry(benchmark::State& state) {
+  DropDownScene scene;
+  ChooserFolder folder(5000, "listing");
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    kit::FileChooser c;
+    const auto start = Clock::now();
+    c.open(folder.request());
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+    benchmark::DoNotOptimize(c.entries().size());
+    c.close();
+  }
+  state.counters["us_per_file"] = runs ? total * 1e6 / (runs * 10000.0) : 0;
+  state.counters["ms_per_open"] = runs ? total * 1e3 / runs : 0;
+}
+BENCHMARK(BM_FileChooserListingPerEntry)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame (update and draw, one key that moves the selection) with the chooser open over 5,000 files
+// against 10.
+void BM_FileChooserFrame5000To10(benchmark::State& state) {
+  DropDownScene scene;
+  ChooserFolder big(5000, "big"), small(10, "small");
+  auto frame = [&](const ChooserFolder& f) {
+    kit::FileChooser c;
+    c.open(f.request());
+    platform::Event down;
+    down.type = platform::EventType::KeyDown;
+    down.keyCode = kit::Key::DOWN;
+    const int frames = 60;
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+      c.handleEvent(down);
+      scene.game->step(1.0 / 60);
+      scene.game->draw();
+    }
+    const double s = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    c.close();
+    return s;
+  };
+  double a = 0, b = 0;
+  for (auto _ : state) {
+    a = frame(small);
+    b = frame(big);
+  }
+  state.counters["us_per_frame_10"] = a * 1e6;
+  state.counters["us_per_frame_5000"] = b * 1e6;
+  state.counters["ratio_5000_to_10"] = a > 0 ? b / a : 0;
+}
+BENCHMARK(BM_FileChooserFrame5000To10)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -192,8 +192,10 @@ void FileDialogs::setBackend(std::shared_ptr<FileDialogBackend> backend) {
   d.installed_ = std::move(backend);
 }
 
-void FileDialogs::setNativeBackend(std::function<std::shared_ptr<FileDialogBackend>()> make) {
-  instance().makeNative_ = std::move(make);
+std::function<std::shared_ptr<FileDialogBackend>()> FileDialogs::setNativeBackend(
+    std::function<std::shared_ptr<FileDialogBackend>()> make) {
+  std::swap(instance().makeNative_, make);
+  return make;
 }
 
 void FileDialogs::setStartFolder(std::function<std::string()> folder) { instance().startFolder_ = std::move(folder); }

@@ -144,8 +144,10 @@ class FileDialogs : public Service {
   // Puts `backend` before every other way (null takes it away again). Tests install the scripted
   // double here; a pending dialog is withdrawn first.
   static void setBackend(std::shared_ptr<FileDialogBackend> backend);
-  // The system's own dialog: tried with a real display only. Set by the platform glue at start-up.
-  static void setNativeBackend(std::function<std::shared_ptr<FileDialogBackend>()> make);
+  // The system's own dialog: tried with a real display only. Set by the platform glue at start-up;
+  // returns the maker that was in place.
+  static std::function<std::shared_ptr<FileDialogBackend>()> setNativeBackend(
+      std::function<std::shared_ptr<FileDialogBackend>()> make);
   // Where a dialog starts when no file was chosen yet (the game gives its current mod folder).
   static void setStartFolder(std::function<std::string()> folder);
   // The folder of the last chosen file ("" before the first).

@@ -46,10 +46,8 @@ class ScriptedFileDialog {
     kit::FileDialogs::forgetLastFolder();
     kit::FileDialogs::setBackend(backend_);
   }
-  ~ScriptedFileDialog() {
-    kit::FileDialogs::setBackend(nullptr);
-    kit::FileDialogs::forgetLastFolder();
-  }
+  // The folder of the last chosen file stays: the next dialog starts there.
+  ~ScriptedFileDialog() { kit::FileDialogs::setBackend(nullptr); }
   ScriptedFileDialog(const ScriptedFileDialog&) = delete;
   ScriptedFileDialog& operator=(const ScriptedFileDialog&) = delete;
 

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "kit/FileReference.h"
 #include "kit/Keyboard.h"
 #include "platform/Event.h"
+#include "platform/NativeFileDialog.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestGame.h"
 
@@ -95,8 +98,9 @@ TEST_F(FileChooserTest, KeysOnlyBrowseListsFoldersThenJsonFilesAndSelectsOne) {
   EXPECT_EQ(nativeTried, 0) << "no display: the game's own chooser";
   // What the player sees: "..", "sub/", "a.json" (b.txt filtered out).
   game.draw();
-  if (const char* out = std::getenv("BRISKO_BINARY_DIR"))
+  if (const char* out = std::getenv("BRISKO_BINARY_DIR")) {
     EXPECT_TRUE(game.game->captureToPng(std::string(out) + "/file-chooser.png"));
+  }
   press(Key::DOWN);
   press(Key::DOWN);
   press(Key::ENTER);
@@ -121,8 +125,9 @@ TEST_F(FileChooserTest, ASaveProposingItsNameWritesItAndAsksBeforeReplacing) {
   press(Key::ENTER);
   EXPECT_TRUE(kit::FileDialogs::pending()) << "the question waits";
   game.draw();
-  if (const char* out = std::getenv("BRISKO_BINARY_DIR"))
+  if (const char* out = std::getenv("BRISKO_BINARY_DIR")) {
     EXPECT_TRUE(game.game->captureToPng(std::string(out) + "/file-chooser-save.png"));
+  }
   press(Key::N);
   EXPECT_TRUE(kit::FileDialogs::pending());
   EXPECT_EQ(read(dir / "dad.json"), "{\n\t\"x\": 1\n}");
@@ -212,6 +217,25 @@ TEST_F(FileChooserTest, ClickSelectsASecondClickOpens) {
   auto a = c.poll();
   EXPECT_EQ(a.kind, kit::FileDialogAnswer::Kind::Path);
   EXPECT_EQ(a.path, (dir / "a.json").string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NativeFileDialog, StartingTheToolkitKeepsNumbersWithTheirPointAndFiltersTakeAnyCase) {
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  platform::NativeFileDialog::startToolkit();  // without a display it does not start; the locale is kept either way
+  ::unsetenv("LC_ALL");
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", 1.5);
+  EXPECT_STREQ(text, "1.5");
+  struct Case {
+    const char* extension;
+    const char* pattern;
+  } cases[] = {{"json", "*.[jJ][sS][oO][nN]"}, {"mp4", "*.[mM][pP]4"}, {"", ""}, {"a*b", ""}, {"[x]", ""}};
+  for (const Case& c : cases) EXPECT_EQ(platform::NativeFileDialog::anyCasePattern(c.extension), c.pattern) << c.extension;
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ class FileChooserTest : public ::testing::Test {
     ref.browse();
     scripted.answerPath(folder / "x.json");
     step();
+    // Never anywhere else: the saves below would land there.
+    ASSERT_EQ(kit::FileDialogs::lastFolder(), folder.string());
   }
   void step(int n = 1) { game.step(1.0 / 60, n); }
   void press(int code) {

@@ -169,7 +169,7 @@ kit::SoundAssetPtr ChartingState::silentTrack() const {
       if (bpm > 0) length += 60000.0 / bpm * getSectionBeats(static_cast<int>(i));
     }
   }
-  constexpr int kRate = 1000;
+  constexpr int kRate = 8000;
   constexpr double kMaxMs = 3.0 * 3600 * 1000;
   length = std::clamp(length, 1000.0, kMaxMs);
   std::vector<int16_t> samples(static_cast<size_t>(length * kRate / 1000.0), 0);

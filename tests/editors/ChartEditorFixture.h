@@ -30,6 +30,8 @@ namespace Key = kit::Key;
 class ChartEditorTest : public menu_tests::MenuTest {
  protected:
   void SetUp() override {
+    // The mix is rendered as the game steps, so the music's clock follows the steps.
+    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
     MenuTest::SetUp();
     savedSong_ = PlayState::SONG;
     savedDifficulty_ = PlayState::storyDifficulty;
@@ -66,6 +68,31 @@ class ChartEditorTest : public menu_tests::MenuTest {
     auto events = brisko::Song::loadFromJson("events", "test");
     if (chart && events && events->events) chart->events = *events->events;
     return chart;
+  }
+
+  // A chart of `sections` empty 4-beat sections at `bpm`, named after a built-in song so that it
+  // plays that song's audio.
+  static std::shared_ptr<SongChart> chartOf(double bpm, int sections, const char* song = "Test") {
+    auto chart = std::make_shared<SongChart>();
+    chart->song = song;
+    chart->bpm = bpm;
+    chart->events = std::vector<brisko::ChartEventRow>{};
+    chart->player1 = "bf";
+    chart->player2 = "dad";
+    for (int i = 0; i < sections; ++i) {
+      auto s = std::make_shared<brisko::ChartSection>();
+      s->sectionBeats = 4;
+      s->mustHitSection = true;
+      s->bpm = bpm;
+      chart->notes.push_back(s);
+    }
+    return chart;
+  }
+  static std::shared_ptr<brisko::ChartWidgetStandIn> widget(const std::string& name = "", const std::string& label = "") {
+    auto w = std::make_shared<brisko::ChartWidgetStandIn>();
+    w->name = name;
+    w->label = label;
+    return w;
   }
 
   std::shared_ptr<ChartingState> editor(std::shared_ptr<SongChart> chart) {

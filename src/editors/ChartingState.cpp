@@ -233,7 +233,9 @@ void ChartingState::create() {
   // 12.
   currentSongName = Paths::songFolderName(songName);
 
-  // 13. Audio, grid and the tempo map.
+  // 13. Audio, grid and the tempo map. The grid's first drawing already knows the built-in note
+  // types, so an old chart's numbered types become their names instead of being dropped.
+  fillNoteTypeTables();
   loadSong();
   reloadGridLayer();
   Conductor::changeBPM(_song->bpm);
@@ -349,14 +351,18 @@ void ChartingState::addSongUI() {
 
 void ChartingState::addSectionUI() {}
 
-void ChartingState::addNoteUI() {
-  // The note-type tables of the built-in types (custom types from the mods come with the page).
+void ChartingState::fillNoteTypeTables() {
   noteTypeMap.clear();
   noteTypeIntMap.clear();
   for (size_t i = 0; i < noteTypeList.size(); ++i) {
     noteTypeMap[noteTypeList[i]] = static_cast<int>(i);
     noteTypeIntMap[static_cast<int>(i)] = noteTypeList[i];
   }
+}
+
+void ChartingState::addNoteUI() {
+  // The note-type tables of the built-in types (custom types from the mods come with the page).
+  fillNoteTypeTables();
 }
 
 void ChartingState::addEventsUI() {}

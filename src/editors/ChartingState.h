@@ -253,6 +253,7 @@ class ChartingState : public MusicBeatState {
 
  private:
   void buildEventStuff();
+  void fillNoteTypeTables();
   void addHelpTexts();
   void freeRendered();
   void handleClick();

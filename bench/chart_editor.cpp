@@ -1,0 +1,146 @@
+// Chart editor costs, headless: a 10,000-note chart (holds, typed notes, events) against a 100-note
+// chart of the same density, in the same run. Three figures, each as large / small: opening the
+// editor through its first frame, a change to a late section, and one frame (update and draw) there.
+// The section change and the frame should stay near 1: the editor's work follows the section shown.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MusicBeatState.h"
+#include "core/Song.h"
+#include "editors/ChartingState.h"
+#include "kit/Assets.h"
+#include "kit/G.h"
+#include "kit/Game.h"
+#include "kit/Sound.h"
+#include "play/PlayState.h"
+#include "platform/Window.h"
+#include "startup/ManifestResources.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using brisko::ChartingState;
+
+constexpr int kNotesPerSection = 8;
+
+// n notes, eight to a 4-beat section at 150 BPM: every fourth a hold, every fifth typed, an event
+// every second section.
+std::shared_ptr<brisko::SongChart> chart(int notes) {
+  auto c = std::make_shared<brisko::SongChart>();
+  c->song = "Bench Chart";
+  c->bpm = 150;
+  c->events = std::vector<brisko::ChartEventRow>{};
+  c->player1 = "bf";
+  c->player2 = "dad";
+  const double sectionMs = 4 * 60000.0 / 150;
+  const int sections = (notes + kNotesPerSection - 1) / kNotesPerSection;
+  int made = 0;
+  for (int s = 0; s < sections; ++s) {
+    auto section = std::make_shared<brisko::ChartSection>();
+    section->sectionBeats = 4;
+    section->mustHitSection = s % 2 == 0;
+    section->bpm = 150;
+    for (int k = 0; k < kNotesPerSection && made < notes; ++k, ++made) {
+      const double t = s * sectionMs + k * sectionMs / kNotesPerSection;
+      const double hold = made % 4 == 0 ? sectionMs / 8 : 0;
+      kit::Value type = made % 5 == 0 ? kit::Value("Hurt Note") : kit::Value("");
+      section->sectionNotes.emplace_back(t, k, hold, type);
+    }
+    if (s % 2 == 0) c->events->emplace_back(s * sectionMs + 100, "Hey!", "bf", "0.6");
+    c->notes.push_back(section);
+  }
+  return c;
+}
+
+struct Figures {
+  double open = 0, change = 0, frame = 0;
+};
+
+struct EditorScene {
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<kit::Game> game;
+
+  EditorScene() {
+    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+    brisko::ManifestResources::init();
+    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
+    platform::WindowAttributes a;
+    a.hidden = true;
+    window = std::make_unique<platform::Window>(a);
+    kit::GameConfig c;
+    c.width = 1280;
+    c.height = 720;
+    c.initialState = [] { return std::make_shared<kit::State>(); };
+    game = std::make_unique<kit::Game>(c, window.get());
+    game->step(0);
+  }
+  ~EditorScene() {
+    brisko::PlayState::SONG = nullptr;
+    game.reset();
+    window.reset();
+  }
+
+  Figures run(int notes, int frames) {
+    Figures f;
+    brisko::PlayState::SONG = chart(notes);
+    ChartingState::curSec = 0;
+    ChartingState::lastSong = "";
+    const int late = static_cast<int>(brisko::PlayState::SONG->notes.size()) - 3;
+
+    auto start = Clock::now();
+    brisko::FlxTransitionableState::skipNextTransOut = true;
+    auto editor = std::make_shared<ChartingState>();
+    kit::G::switchState(editor);
+    game->step(1.0 / 60);
+    game->draw();
+    f.open = std::chrono::duration<double>(Clock::now() - start).count();
+
+    for (int i = 0; i < 5; ++i) {
+      game->step(1.0 / 60);
+      game->draw();
+    }
+    start = Clock::now();
+    editor->changeSection(late);
+    f.change = std::chrono::duration<double>(Clock::now() - start).count();
+
+    for (int i = 0; i < 5; ++i) {
+      game->step(1.0 / 60);
+      game->draw();
+    }
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+      game->step(1.0 / 60);
+      game->draw();
+    }
+    f.frame = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+
+    kit::G::switchState(std::make_shared<kit::State>());
+    game->step(0);
+    return f;
+  }
+};
+
+void BM_ChartEditor10000To100Notes(benchmark::State& state) {
+  EditorScene scene;
+  Figures small, large;
+  for (auto _ : state) {
+    small = scene.run(100, 120);
+    large = scene.run(10000, 120);
+  }
+  state.counters["open_ms_100"] = small.open * 1e3;
+  state.counters["open_ms_10000"] = large.open * 1e3;
+  state.counters["open_ratio"] = large.open / small.open;
+  state.counters["change_us_100"] = small.change * 1e6;
+  state.counters["change_us_10000"] = large.change * 1e6;
+  state.counters["change_ratio"] = large.change / small.change;
+  state.counters["frame_us_100"] = small.frame * 1e6;
+  state.counters["frame_us_10000"] = large.frame * 1e6;
+  state.counters["frame_ratio"] = large.frame / small.frame;
+}
+BENCHMARK(BM_ChartEditor10000To100Notes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -54,8 +54,11 @@ struct DropDownScene {
     for (int i = 0; i < n; ++i) texts.push_back(stem + std::to_string(i));
     return FlxUIDropDownMenuCustom::makeStrIdLabelArray(texts, true);
   }
-  // Seconds per frame (update and draw) with an open dropdown of n entries on the screen.
-  double openFrame(int n, int frames) {
+  struct FrameCost {
+    double frame = 0, update = 0;  // seconds: update and draw, update alone
+  };
+  // Seconds per frame with an open dropdown of n entries on the screen.
+  FrameCost openFrame(int n, int frames) {
     auto d = std::make_shared<FlxUIDropDownMenuCustom>(100, 50, entries(n));
     kit::G::state()->add(d);
     d->showList(true);
@@ -63,28 +66,36 @@ struct DropDownScene {
       game->step(1.0 / 60);
       game->draw();
     }
-    const auto start = Clock::now();
+    FrameCost cost;
+    auto start = Clock::now();
     for (int i = 0; i < frames; ++i) {
       game->step(1.0 / 60);
       game->draw();
     }
-    const double s = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    cost.frame = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i) game->step(1.0 / 60);
+    cost.update = std::chrono::duration<double>(Clock::now() - start).count() / frames;
     kit::G::state()->remove(d, true);
     d->destroy();
-    return s;
+    return cost;
   }
 };
 
 void BM_DropDownOpenFrame1000To10(benchmark::State& state) {
   DropDownScene scene;
-  double small = 0, large = 0;
+  DropDownScene::FrameCost small, large;
   for (auto _ : state) {
     small = scene.openFrame(10, 300);
     large = scene.openFrame(1000, 300);
   }
-  state.counters["us_per_frame_10"] = small * 1e6;
-  state.counters["us_per_frame_1000"] = large * 1e6;
-  state.counters["ratio_1000_to_10"] = small > 0 ? large / small : 0;
+  state.counters["us_per_frame_10"] = small.frame * 1e6;
+  state.counters["us_per_frame_1000"] = large.frame * 1e6;
+  state.counters["ratio_1000_to_10"] = small.frame > 0 ? large.frame / small.frame : 0;
+  // The update alone, without the window's draw that dominates a frame.
+  state.counters["us_per_update_10"] = small.update * 1e6;
+  state.counters["us_per_update_1000"] = large.update * 1e6;
+  state.counters["update_ratio_1000_to_10"] = small.update > 0 ? large.update / small.update : 0;
 }
 BENCHMARK(BM_DropDownOpenFrame1000To10)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -408,7 +408,7 @@ std::pair<size_t, size_t> FlxUIDropDownMenuCustom::shownRange() const {
 
 void FlxUIDropDownMenuCustom::update(double elapsed) {
   followVisible();
-  sync();
+  if (!inSync()) sync();
   // The members handle the mouse: the panel, the entries that can be on screen, the header. An
   // entry's handler may replace the list, so each is looked up again.
   if (dropPanel && dropPanel->exists && dropPanel->active) dropPanel->update(elapsed);
@@ -437,7 +437,7 @@ void FlxUIDropDownMenuCustom::update(double elapsed) {
 
 void FlxUIDropDownMenuCustom::draw() {
   followVisible();
-  sync();
+  if (!inSync()) sync();
   kit::DrawTargetScope scope(cameras);
   if (dropPanel && dropPanel->exists && dropPanel->visible && !list.empty()) dropPanel->draw();
   const auto [first, last] = shownRange();

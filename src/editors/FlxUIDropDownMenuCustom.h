@@ -7,8 +7,9 @@
 // Positions are the kit group's: members sit in world coordinates, moved with the group. Entries
 // above the first one shown are parked at y = -99999; the panel always spans the whole list.
 //
-// Only the entries that can be on screen are updated and drawn each frame, so an open list of a
-// thousand entries costs about what one of ten does.
+// Only the entries that can be on screen are updated and drawn each frame, and the members are
+// walked only when the group itself moved or changed, so an open list of a thousand entries costs
+// about what one of ten does. (The group's own width and height are measured only then too.)
 //
 // An empty data list gives an empty dropdown: no entries, an empty header, empty selectedId and
 // selectedLabel.

@@ -381,6 +381,10 @@ class TypedSpriteGroup : public Sprite {
     height = b.height;
   }
 
+  // No change of the group's own fields is waiting for its members (sync would only measure the
+  // bounds again). Groups of many members use it to skip the walk over them.
+  bool inSync() const { return Snapshot::of(*this) == synced_; }
+
   // The bounding box of the members' hitboxes.
   double groupWidth() const { return bounds().width; }
   double groupHeight() const { return bounds().height; }
@@ -474,6 +478,7 @@ class TypedSpriteGroup : public Sprite {
       return {g.x, g.y, g.angle, g.alpha(), g.color(), g.blend, g.visible, g.active, g.flipX, g.flipY,
               g.antialiasing, g.scale, g.offset, g.origin, g.scrollFactor};
     }
+    bool operator==(const Snapshot&) const = default;
   };
   Snapshot synced_{};
 };

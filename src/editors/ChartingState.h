@@ -27,10 +27,12 @@
 #include "core/MusicBeatState.h"
 #include "core/Song.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/FlxUIDropDownMenuCustom.h"
 #include "kit/Group.h"
 #include "kit/Sound.h"
 #include "kit/Sprite.h"
 #include "kit/Text.h"
+#include "kit/ui/InputText.h"
 #include "objects/AttachedSprite.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
@@ -52,17 +54,16 @@ struct ChartRowRef {
   bool operator==(const ChartRowRef&) const = default;
 };
 
-// Stand-in for the editor widgets the tab pages will hold (input texts, steppers, dropdowns, check
-// boxes) until the kit's widgets are wired into the pages: what the editor reads of them.
+// Stand-in for the tab pages' check boxes and numeric steppers until the kit has them: what the
+// editor reads of them (a check box by its label, a stepper by its name, its value, and whether its
+// text field has the keyboard).
 class ChartWidgetStandIn : public kit::Sprite {
  public:
   std::string name;   // a stepper's name
   std::string label;  // a check box's label
-  std::string text;   // an input's text
-  std::string selectedId;  // a dropdown's chosen id
   double value = 0;   // a stepper's value
   bool checked = false;
-  bool hasFocus = false;  // an input or a stepper's field has the keyboard; a dropdown's list is open
+  bool hasFocus = false;  // a stepper's text field has the keyboard
 };
 using ChartWidgetPtr = std::shared_ptr<ChartWidgetStandIn>;
 
@@ -170,16 +171,23 @@ class ChartingState : public MusicBeatState {
   // The help lines under the tab box, in order.
   std::vector<std::shared_ptr<kit::Text>> helpTexts;
 
-  // --- Widgets of the tab pages (stand-ins until the pages are built) ---------------------------
-  ChartWidgetPtr UI_songTitle, noteSkinInputText, noteSplashesInputText, stageDropDown;
+  // --- Widgets of the tab pages (made by the page builders; check boxes and steppers are stand-ins) --
+  std::shared_ptr<kit::InputText> UI_songTitle, noteSkinInputText, noteSplashesInputText;
+  std::shared_ptr<FlxUIDropDownMenuCustom> stageDropDown;
   ChartWidgetPtr stepperBeats, check_mustHitSection, check_gfSection, check_changeBPM, stepperSectionBPM,
       check_altAnim;
-  ChartWidgetPtr stepperSusLength, strumTimeInputText, noteTypeDropDown;
-  ChartWidgetPtr eventDropDown, descText, selectedEventText, value1InputText, value2InputText;
+  ChartWidgetPtr stepperSusLength;
+  std::shared_ptr<kit::InputText> strumTimeInputText;
+  std::shared_ptr<FlxUIDropDownMenuCustom> noteTypeDropDown;
+  std::shared_ptr<FlxUIDropDownMenuCustom> eventDropDown;
+  std::shared_ptr<kit::Text> descText, selectedEventText;
+  std::shared_ptr<kit::InputText> value1InputText, value2InputText;
   ChartingOptions chartingOptions;
-  std::vector<ChartWidgetPtr> blockPressWhileTypingOn;
+  // Widgets that hold the editor's keys: inputs and steppers while their field has the keyboard,
+  // dropdowns while their list is open.
+  std::vector<std::shared_ptr<kit::InputText>> blockPressWhileTypingOn;
   std::vector<ChartWidgetPtr> blockPressWhileTypingOnStepper;
-  std::vector<ChartWidgetPtr> blockPressWhileScrolling;
+  std::vector<std::shared_ptr<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
 
   // --- Screen -----------------------------------------------------------------------------------
   void create() override;

@@ -100,25 +100,27 @@ void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const 
       if (vocals) vocals->setVolume(v);
     }
   } else if (name == "change_input_text") {
-    if (!widget) return;
-    const std::string value = dataText(data);
-    if (noteSplashesInputText && widget == noteSplashesInputText.get()) {
+    if (!sender) return;
+    auto* input = dynamic_cast<kit::InputText*>(sender);
+    const std::string value = data.isNull() && input ? input->text() : dataText(data);
+    auto is = [sender](const std::shared_ptr<kit::InputText>& member) { return member && member.get() == sender; };
+    if (is(noteSplashesInputText)) {
       _song->splashSkin = value;
       return;
     }
     if (!curSelectedNote.isSet()) return;
-    if ((value1InputText && widget == value1InputText.get()) || (value2InputText && widget == value2InputText.get())) {
+    if (is(value1InputText) || is(value2InputText)) {
       ChartEventRow* row = selectedEventRow();
       if (!row || row->cells.size() < 2 || !row->cells[1].isArray()) return;
       kit::Value& entries = row->cells[1];
       if (curEventSelected < 0 || static_cast<size_t>(curEventSelected) >= entries.size()) return;
       kit::Value& entry = entries[static_cast<size_t>(curEventSelected)];
       if (!entry.isArray()) return;
-      const size_t part = widget == value1InputText.get() ? 1 : 2;
+      const size_t part = is(value1InputText) ? 1 : 2;
       while (entry.size() <= part) entry.push(kit::Value(""));
       entry[part] = kit::Value(value);
       updateGrid();
-    } else if (strumTimeInputText && widget == strumTimeInputText.get()) {
+    } else if (is(strumTimeInputText)) {
       const double time = parseTime(value);
       if (ChartNoteRow* row = selectedNoteRow()) {
         if (row->cells.empty()) row->cells.resize(1);

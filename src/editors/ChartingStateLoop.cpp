@@ -141,10 +141,10 @@ void ChartingState::addNote(std::optional<double> strum, std::optional<int> data
 
   if (noteData < 0) {
     int event = 0;
-    if (eventDropDown) event = std::atoi(eventDropDown->selectedId.c_str());
+    if (eventDropDown) event = std::atoi(eventDropDown->selectedId().c_str());
     if (event < 0 || static_cast<size_t>(event) >= eventStuff.size()) event = 0;
-    const std::string v1 = value1InputText ? value1InputText->text : std::string();
-    const std::string v2 = value2InputText ? value2InputText->text : std::string();
+    const std::string v1 = value1InputText ? value1InputText->text() : std::string();
+    const std::string v2 = value2InputText ? value2InputText->text() : std::string();
     if (!_song->events) _song->events = std::vector<ChartEventRow>{};
     _song->events->emplace_back(noteStrum, eventStuff[static_cast<size_t>(event)][0], v1, v2);
     curSelectedNote = ChartRowRef{ChartRowRef::Kind::Event, -1, _song->events->size() - 1};
@@ -162,7 +162,7 @@ void ChartingState::addNote(std::optional<double> strum, std::optional<int> data
       section->sectionNotes.emplace_back(noteStrum, (noteData + 4) % 8, 0.0, typeName());
   }
 
-  if (strumTimeInputText) strumTimeInputText->text = kit::numberToString(noteStrum);
+  if (strumTimeInputText) strumTimeInputText->setText(kit::numberToString(noteStrum));
   updateGrid();
   updateNoteUI();
 }
@@ -277,7 +277,7 @@ void ChartingState::clearSong() {
 
 bool ChartingState::typingBlocksKeys() const {
   for (const auto& input : blockPressWhileTypingOn)
-    if (input && input->hasFocus) return true;
+    if (input && input->hasFocus()) return true;
   for (const auto& stepper : blockPressWhileTypingOnStepper)
     if (stepper && stepper->hasFocus) return true;
   return false;
@@ -285,7 +285,7 @@ bool ChartingState::typingBlocksKeys() const {
 
 bool ChartingState::scrollingBlocksKeys() const {
   for (const auto& dropdown : blockPressWhileScrolling)
-    if (dropdown && dropdown->hasFocus) return true;
+    if (dropdown && dropdown->isOpen()) return true;
   return false;
 }
 
@@ -427,7 +427,7 @@ void ChartingState::update(double elapsed) {
   curStep = recalculateSteps();
   musicBounds();
   Conductor::songPosition = musicTime();
-  if (UI_songTitle) _song->song = UI_songTitle->text;
+  if (UI_songTitle) _song->song = UI_songTitle->text();
   strumLineUpdateY();
   for (auto& r : strumLineNotes->members) r->y = strumLine->y;
   mouse.visible = true;
@@ -471,7 +471,7 @@ void ChartingState::update(double elapsed) {
     sound.volumeUpKeys.clear();
     if (keys.justPressed(kit::Key::ENTER))
       for (auto& input : blockPressWhileTypingOn)
-        if (input && input->hasFocus) input->hasFocus = false;
+        if (input && input->hasFocus()) input->setHasFocus(false);
     keysOn = false;
   } else {
     sound.muteKeys = TitleState::muteKeys;

@@ -11,6 +11,8 @@
 #include "core/CoolUtil.h"
 #include "core/Song.h"
 #include "editors/ChartingState.h"
+#include "editors/FlxUIDropDownMenuCustom.h"
+#include "kit/ui/InputText.h"
 #include "kit/Camera.h"
 #include "kit/G.h"
 #include "kit/Keyboard.h"
@@ -120,7 +122,7 @@ class ChartEditorTest : public menu_tests::MenuTest {
     step(1.0 / 60);
   }
   // One frame with the keys down (the held ones first), let go afterwards.
-  void chord(std::initializer_list<int> held, int key) {
+  void chord(const std::vector<int>& held, int key) {
     for (int k : held) down(k);
     press(key);
     for (int k : held) up(k);

@@ -21,6 +21,9 @@ TEST_F(ChartEditorFrame, SectionEightZoomedOut) {
   press(Key::Z);
   stepFor(0.5);
   EXPECT_EQ(e->zoomTxt->text(), "Zoom: 2 / 1");
+  // Whole seconds print without a fraction, as the framework prints numbers.
+  EXPECT_EQ(e->bpmTxt->text().rfind("16 / 42.", 0), 0u) << e->bpmTxt->text();
+  EXPECT_NE(e->bpmTxt->text().find("\nSection: 8\n\nBeat: 32\n\nStep: 128\n\nBeat Snap: 16th"), std::string::npos);
   auto frame = game().draw();
   if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/chart-editor.png");
 

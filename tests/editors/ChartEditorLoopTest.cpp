@@ -97,8 +97,8 @@ TEST_F(ChartEditorLoop, AltClickStampsTheChosenTypeAndAFieldDoesNotStopClicks) {
   EXPECT_EQ(e->_song->notes[0]->sectionNotes[0].noteType(), "Hurt Note");
   EXPECT_TRUE(e->curSelectedNote.isNote());
 
-  auto field = widget();
-  field->hasFocus = true;
+  auto field = std::make_shared<kit::InputText>();
+  field->setHasFocus(true);
   e->blockPressWhileTypingOn.push_back(field);
   clickAt(140, 300);
   EXPECT_EQ(e->_song->notes[0]->sectionNotes.size(), 2u);
@@ -108,7 +108,7 @@ TEST_F(ChartEditorLoop, SectionsZoomAndSnapByKeys) {
   auto e = editor(chartOf(120, 10));
   const int last = static_cast<int>(e->_song->notes.size()) - 1;
   struct Step {
-    std::initializer_list<int> held;
+    std::vector<int> held;
     int key;
     int sec;
   };
@@ -182,7 +182,7 @@ TEST_F(ChartEditorLoop, ScrollingMovesThePositionWithTheMusicPaused) {
   auto e = editor(chartOf(120, 10));
   e->changeSection(2);
   struct Case {
-    std::initializer_list<int> held;
+    std::vector<int> held;
     double ms;
   };
   for (const Case& c : {Case{{}, 700.0 / 60}, Case{{Key::CONTROL}, 700.0 / 240}, Case{{Key::SHIFT}, 700.0 * 4 / 60},
@@ -301,27 +301,39 @@ TEST_F(ChartEditorLoop, VortexShowsTheReceptorsAndTheDigitsToggleNotes) {
 
 TEST_F(ChartEditorLoop, AFocusedFieldHoldsTheKeysAndTheSoundTray) {
   auto e = editor(chartOf(120, 4));
-  auto field = widget();
+  auto field = std::make_shared<kit::InputText>();
   e->blockPressWhileTypingOn.push_back(field);
-  field->hasFocus = true;
+  field->setHasFocus(true);
   press(Key::D);
   EXPECT_EQ(ChartingState::curSec, 0);
   EXPECT_TRUE(kit::G::sound().muteKeys.empty());
   EXPECT_TRUE(kit::G::sound().volumeUpKeys.empty());
   EXPECT_TRUE(kit::G::sound().volumeDownKeys.empty());
   press(Key::ENTER);  // drops the focus, plays nothing
-  EXPECT_FALSE(field->hasFocus);
+  EXPECT_FALSE(field->hasFocus());
   EXPECT_EQ(screen(), e.get());
   press(Key::D);
   EXPECT_EQ(ChartingState::curSec, 1);
   EXPECT_EQ(kit::G::sound().muteKeys, brisko::TitleState::muteKeys);
 
-  auto list = widget();
-  list->hasFocus = true;  // an open dropdown list
+  auto list = std::make_shared<brisko::FlxUIDropDownMenuCustom>(
+      0, 0, brisko::FlxUIDropDownMenuCustom::makeStrIdLabelArray({"a", "b"}, true));
+  list->showList(true);
   e->blockPressWhileScrolling.push_back(list);
   press(Key::D);
   EXPECT_EQ(ChartingState::curSec, 1);
   EXPECT_EQ(kit::G::sound().muteKeys, brisko::TitleState::muteKeys);
+  // A stepper's field likewise.
+  list->showList(false);
+  auto stepper = widget("section_bpm");
+  stepper->hasFocus = true;
+  e->blockPressWhileTypingOnStepper.push_back(stepper);
+  press(Key::D);
+  EXPECT_EQ(ChartingState::curSec, 1);
+  EXPECT_TRUE(kit::G::sound().muteKeys.empty());
+  stepper->hasFocus = false;
+  press(Key::D);
+  EXPECT_EQ(ChartingState::curSec, 2);
 }
 
 TEST_F(ChartEditorLoop, EscAutosavesAndStays) {

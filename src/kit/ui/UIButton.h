@@ -77,6 +77,11 @@ class UITypedButton : public TypedButton, public UIWidget {
   void loadSkins(ButtonSkin normal, std::optional<ButtonSkin> toggledSkin, double w, double h);
   // A clear picture of w × h (the hit area of a check box).
   void loadBlank(double w, double h);
+  // Shows the status's frame and places the label now (after code changed `toggled` or a colour).
+  void refresh() {
+    showStatus();
+    placeLabel();
+  }
 
 
  protected:

@@ -3,6 +3,7 @@
 // inside a hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,6 +286,9 @@ class LuaProperties : public LuaSong {
     return p;
   }
   static BriskoLua& script(PlayState& p) { return *p.luaArray.back(); }
+  static bool said(const PlayState& p, const std::string& line) {
+    return std::find(p.debugLines().begin(), p.debugLines().end(), line) != p.debugLines().end();
+  }
   // Camera bumps off for the rest of the test, so captured frames show the world unscaled by them.
   void withoutCameraBumps() {
     if (!bumpsOff_) savedBumps_ = brisko::ClientPrefs::camZooms;
@@ -589,6 +593,52 @@ TEST_F(LuaProperties, TagsMakesAddsAndRemovesFollowTheirRules) {
   EXPECT_EQ(p.modchartSprites.at("p")->frames()->frames[0]->name.rfind("weebTrees", 0), 0u);
   ASSERT_TRUE(p.modchartSprites.at("q")->frames());
   EXPECT_EQ(p.modchartSprites.at("q")->frames()->frames[0]->name.rfind("BG girls", 0), 0u);
+}
+
+// Each old name says it is deprecated, then acts on the Lua sprite of its tag (and only on one).
+TEST_F(LuaProperties, DeprecatedSpriteNamesSaySoAndActOnLuaSprites) {
+  PlayState& p = withScript(
+      "function run(code) return assert(loadstring(code))() end\n"
+      "function onCreatePost() makeAnimatedLuaSprite('d', 'weeb/bgFreaks', 10, 20) addLuaSprite('d', true) end\n");
+  BriskoLua& s = script(p);
+  ASSERT_TRUE(p.modchartSprites.count("d"));
+  struct Row {
+    const char* code;  // the call, then a check of its effect
+    const char* name;
+    const char* instead;
+  };
+  for (const Row& r : {
+           Row{"luaSpriteAddAnimationByPrefix('d', 'a', 'BG girls group', 24, true)"
+               " return getProperty('d.animation.curAnim.name') == 'a'",
+               "luaSpriteAddAnimationByPrefix", "addAnimationByPrefix"},
+           Row{"luaSpriteAddAnimationByIndices('d', 'b', 'BG girls group', '1,0') luaSpritePlayAnimation('d', 'b', true)"
+               " return getProperty('d.animation.curAnim.name') == 'b'",
+               "luaSpritePlayAnimation", "objectPlayAnimation"},
+           Row{"return luaSpriteAddAnimationByIndices('ghost', 'b', 'x', '0') == nil", "luaSpriteAddAnimationByIndices",
+               "addAnimationByIndices"},
+           Row{"return setLuaSpriteCamera('d', 'hud') and not setLuaSpriteCamera('boyfriend', 'hud')", "setLuaSpriteCamera",
+               "setObjectCamera"},
+           Row{"setLuaSpriteScrollFactor('d', 0.5, 0.25) return getProperty('d.scrollFactor.y') == 0.25",
+               "setLuaSpriteScrollFactor", "setScrollFactor"},
+           Row{"luaSpriteMakeGraphic('d', 8, 6, 'FF0000') return getProperty('d.width') == 8 and getPixelColor('d', 1, 1) == 0xFFFF0000",
+               "luaSpriteMakeGraphic", "makeGraphic"},
+           Row{"scaleLuaSprite('d', 2, 3) return getProperty('d.scale.x') == 2 and getProperty('d.height') == 18",
+               "scaleLuaSprite", "scaleObject"}}) {
+    SCOPED_TRACE(r.code);
+    EXPECT_EQ(s.call("run", {Value(r.code)}), Value(true));
+    EXPECT_TRUE(said(p, std::string(r.name) + " is deprecated! Use " + r.instead + " instead"));
+  }
+  EXPECT_TRUE(said(p, "Lua sprite with tag: boyfriend doesn't exist!"));  // setLuaSpriteCamera's miss
+  // The 8 × 6 graphic at (10, 20) scaled to a 16 × 18 hit box: midpoints of the box and of the frame;
+  // the screen position is for the game's main camera, through the scroll factor (0.5, 0.25).
+  const Value at = s.call("run", {Value("return {getMidpointX('d'), getMidpointY('d'), getGraphicMidpointX('d'),"
+                                         " getGraphicMidpointY('d'), getScreenPositionX('d'), getScreenPositionY('d'),"
+                                         " getMidpointX('nothing')}")});
+  EXPECT_EQ(at.at(0).toString() + " " + at.at(1).toString() + " " + at.at(2).toString() + " " + at.at(3).toString() +
+                " " + at.at(6).toString(),
+            "18 29 14 23 0");
+  EXPECT_DOUBLE_EQ(at.at(4).asNumber(), 10 - kit::G::camera()->scroll.x * 0.5);
+  EXPECT_DOUBLE_EQ(at.at(5).asNumber(), 20 - kit::G::camera()->scroll.y * 0.25);
 }
 
 TEST_F(LuaProperties, ASpritesFramesReadByNameAndCannotBeWritten) {

@@ -24,6 +24,14 @@ std::shared_ptr<kit::Sprite> filledSprite(double x, double y, int w, int h, kit:
 
 std::string numberText(double v) { return kit::numberToString(v); }
 
+// The height of a section's grid; a chart's beat count is outside input, so the picture stays
+// within what a texture can hold.
+int gridHeight(double beats, double zoom) {
+  const double h = ChartingState::GRID_SIZE * beats * 4 * zoom;
+  if (!std::isfinite(h) || h < 1) return 1;
+  return static_cast<int>(std::min(h, 16384.0));
+}
+
 template <class G>
 void destroyMembers(G& group) {
   for (auto& m : group.members)
@@ -52,8 +60,7 @@ ChartEventRow* ChartingState::selectedEventRow() {
 void ChartingState::reloadGridLayer() {
   destroyMembers(*gridLayer);
   const double z = zoom();
-  gridBG = kit::GridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9,
-                                    static_cast<int>(GRID_SIZE * getSectionBeats() * 4 * z));
+  gridBG = kit::GridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9, gridHeight(getSectionBeats(), z));
 
   kit::Save& save = kit::G::save();
   if (save.data.isMap() &&
@@ -63,8 +70,7 @@ void ChartingState::reloadGridLayer() {
   int lineHeight = static_cast<int>(gridBG->height);
   bool foundNextSec = false;
   if (sectionStartTime(1) <= musicLength()) {
-    nextGridBG = kit::GridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9,
-                                          static_cast<int>(GRID_SIZE * getSectionBeats(curSec + 1) * 4 * z));
+    nextGridBG = kit::GridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 9, gridHeight(getSectionBeats(curSec + 1), z));
     lineHeight = static_cast<int>(gridBG->height + nextGridBG->height);
     foundNextSec = true;
   } else {

@@ -283,3 +283,37 @@ TEST(AttachedFlxTextTest, FollowsItsSpriteOnlyWhenTracking) {
 
 }  // namespace
 }  // namespace chart_editor_tests
+
+namespace chart_editor_tests {
+namespace {
+
+// A chart is a stranger's file: odd beat counts, times, lanes and holds open and play without harm.
+TEST_F(ChartEditorTest, OddChartValuesStayWithinTheScreen) {
+  struct Case {
+    const char* what;
+    double beats;
+  };
+  for (const Case& c : {Case{"huge", 1e12}, Case{"negative", -3}, Case{"not a number", std::nan("")},
+                        Case{"tiny", 1e-9}}) {
+    SCOPED_TRACE(c.what);
+    auto chart = chartOf(120, 3);
+    chart->notes[0]->sectionBeats = c.beats;
+    auto& rows = chart->notes[0]->sectionNotes;
+    rows.emplace_back(std::vector<kit::Value>{kit::Value(std::nan("")), kit::Value(2), kit::Value(0)});
+    rows.emplace_back(std::vector<kit::Value>{kit::Value(100.0), kit::Value(int64_t{1} << 40), kit::Value(1e300)});
+    rows.emplace_back(std::vector<kit::Value>{kit::Value(-1e300), kit::Value(-7), kit::Value(-5)});
+    rows.emplace_back(std::vector<kit::Value>{kit::Value("text"), kit::Value("lane"), kit::Value("hold")});
+    auto e = editor(chart);
+    EXPECT_GE(e->gridBG->height, 1);
+    EXPECT_LE(e->gridBG->height, 16384);
+    for (const auto& bar : e->curRenderedSustains->members) EXPECT_LE(bar->height, 16384);
+    press(Key::SPACE);
+    stepFor(0.3);
+    press(Key::D);
+    press(Key::A);
+    EXPECT_TRUE(std::isfinite(kit::G::sound().music->time()));
+  }
+}
+
+}  // namespace
+}  // namespace chart_editor_tests

@@ -57,7 +57,7 @@ std::shared_ptr<brisko::SongChart> chart(int notes) {
 }
 
 struct Figures {
-  double open = 0, change = 0, frame = 0;
+  double open = 0, change = 0, frame = 0, update = 0;
 };
 
 struct EditorScene {
@@ -117,6 +117,10 @@ struct EditorScene {
       game->draw();
     }
     f.frame = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    // The update alone: the editor's own work, without the software renderer's share.
+    start = Clock::now();
+    for (int i = 0; i < frames; ++i) game->step(1.0 / 60);
+    f.update = std::chrono::duration<double>(Clock::now() - start).count() / frames;
 
     kit::G::switchState(std::make_shared<kit::State>());
     game->step(0);
@@ -140,6 +144,9 @@ void BM_ChartEditor10000To100Notes(benchmark::State& state) {
   state.counters["frame_us_100"] = small.frame * 1e6;
   state.counters["frame_us_10000"] = large.frame * 1e6;
   state.counters["frame_ratio"] = large.frame / small.frame;
+  state.counters["update_us_100"] = small.update * 1e6;
+  state.counters["update_us_10000"] = large.update * 1e6;
+  state.counters["update_ratio"] = large.update / small.update;
 }
 BENCHMARK(BM_ChartEditor10000To100Notes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -16,6 +16,7 @@
 // selection is a handle (which list, which index) that stays valid when rows are appended and is
 // cleared when its row is deleted.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -234,6 +235,9 @@ class ChartingState : public MusicBeatState {
   NotePtr setupEventData(const ChartEventRow& row, bool isNextSection);
   std::shared_ptr<kit::Sprite> setupSusNote(const Note& note);
   double sectionStartTime(int add = 0) const;
+  // Every change to the chart's sections or tempo made outside updateGrid and getEvent calls this,
+  // so the cached section start times are worked out again.
+  void chartChanged() { ++chartGeneration_; }
   void selectNote(const Note& note);
   // The selected rows (null when the selection is of the other kind or none).
   ChartNoteRow* selectedNoteRow();
@@ -269,6 +273,18 @@ class ChartingState : public MusicBeatState {
   void metronomeTick();
   void syncVocals();
   double musicTime() const;
+
+  // Section start times last worked out, by section index: walking every section before the shown
+  // one each frame would make the frame grow with the chart.
+  struct SectionStart {
+    int index = -1;
+    double bpm = 0;
+    size_t sections = 0;
+    uint64_t generation = 0;
+    double value = 0;
+  };
+  mutable std::array<SectionStart, 4> sectionStarts_{};
+  uint64_t chartGeneration_ = 1;
   double musicLength() const;
   // The silent track played when a song has no instrumental, as long as the chart.
   kit::SoundAssetPtr silentTrack() const;

@@ -110,6 +110,7 @@ void ChartingState::freeRendered() {
 }
 
 void ChartingState::updateGrid() {
+  chartChanged();
   if (!_song || !curRenderedNotes) return;
   freeRendered();
 
@@ -265,6 +266,11 @@ std::shared_ptr<kit::Sprite> ChartingState::setupSusNote(const Note& note) {
 
 double ChartingState::sectionStartTime(int add) const {
   if (!_song) return 0;
+  const int index = curSec + add;
+  SectionStart& slot = sectionStarts_[static_cast<size_t>(((index % 4) + 4) % 4)];
+  if (slot.index == index && slot.generation == chartGeneration_ && slot.sections == _song->notes.size() &&
+      (slot.bpm == _song->bpm || (std::isnan(slot.bpm) && std::isnan(_song->bpm))))
+    return slot.value;
   double bpm = _song->bpm;
   double position = 0;
   const int count = std::min<int>(curSec + add, static_cast<int>(_song->notes.size()));
@@ -275,6 +281,7 @@ double ChartingState::sectionStartTime(int add) const {
     if (s->changeBPM && s->bpm && *s->bpm > 0) bpm = *s->bpm;
     if (bpm > 0) position += (60000.0 / bpm) * getSectionBeats(i);
   }
+  slot = SectionStart{index, _song->bpm, _song->notes.size(), chartGeneration_, position};
   return position;
 }
 

@@ -47,6 +47,7 @@ double parseTime(const std::string& s) {
 void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const kit::Value& data,
                              const kit::Value& params) {
   (void)params;
+  chartChanged();
   auto* widget = dynamic_cast<ChartWidgetStandIn*>(sender);
   ChartSection* section =
       _song && curSec >= 0 && static_cast<size_t>(curSec) < _song->notes.size() ? _song->notes[static_cast<size_t>(curSec)].get()

@@ -107,6 +107,7 @@ void ChartingState::updateZoom() {
 // --- Editing operations ----------------------------------------------------------------------------
 
 void ChartingState::addSection(double sectionBeats) {
+  chartChanged();
   auto section = std::make_shared<ChartSection>();
   section->sectionBeats = sectionBeats;
   section->bpm = _song->bpm;
@@ -269,6 +270,7 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
 }
 
 void ChartingState::clearSong() {
+  chartChanged();
   for (auto& section : _song->notes)
     if (section) section->sectionNotes.clear();
   curSelectedNote = curSelectedNote.isNote() ? ChartRowRef() : curSelectedNote;

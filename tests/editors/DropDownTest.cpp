@@ -189,6 +189,17 @@ TEST_F(DropDown, WithoutScrollingWheelAndKeysDoNothingButClicksStillChoose) {
   }
 }
 
+TEST_F(DropDown, SkipButtonUpdateStopsTheHeaderButton) {
+  auto d = make(3);
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip);
+    d->setSkipButtonUpdate(skip);
+    EXPECT_EQ(d->header->button->skipButtonUpdate, skip);
+    clickHeader(*d);
+    EXPECT_EQ(d->isOpen(), !skip);
+  }
+}
+
 TEST_F(DropDown, ReopeningAfterAScrolledCloseShowsTheFirstEntry) {
   auto d = make(6);
   clickHeader(*d);

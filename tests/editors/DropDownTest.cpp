@@ -291,6 +291,29 @@ TEST_F(DropDown, ACallbackMayReplaceTheEntriesOrDestroyTheWidget) {
   }
 }
 
+TEST_F(DropDown, SetDataOnAnOpenScrolledListKeepsSomethingInSight) {
+  struct Case {
+    const char* what;
+    int entries;
+    int scroll;  // after setData
+  };
+  for (const Case& c : {Case{"shorter than the scroll", 2, 1}, Case{"longer", 9, 4}}) {
+    SCOPED_TRACE(c.what);
+    auto d = make(6);
+    clickHeader(*d);
+    for (int i = 0; i < 4; ++i) wheel(-1);
+    ASSERT_EQ(d->currentScroll, 4);
+    d->setData(FlxUIDropDownMenuCustom::makeStrIdLabelArray(names(c.entries), true));
+    EXPECT_TRUE(d->isOpen());
+    EXPECT_EQ(d->currentScroll, c.scroll);
+    EXPECT_DOUBLE_EQ(d->list[static_cast<size_t>(c.scroll)]->y, 70) << "the first shown entry under the header";
+    for (const auto& b : d->list) EXPECT_TRUE(b->visible) << "new entries show with the open list";
+    d->destroy();
+    EXPECT_EQ(screen->focusHolder(), nullptr) << "a destroyed dropdown lets go of the focus";
+    screen->remove(d, true);
+  }
+}
+
 TEST_F(DropDown, SelectingByIdOrLabel) {
   auto d = std::make_shared<FlxUIDropDownMenuCustom>(
       0, 0, FlxUIDropDownMenuCustom::DataList{{"a", "Same"}, {"b", "Same"}, {"c", "Other"}, {"", "Blank id"}});

@@ -81,7 +81,7 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int width, std::shared_ptr<kit::Sprite>
 }
 
 void FlxUIDropDownHeader::destroy() {
-  kit::SpriteGroup::destroy();
+  kit::UIGroup::destroy();
   background = nullptr;
   text = nullptr;
   button = nullptr;
@@ -95,7 +95,7 @@ FlxUIDropDownMenuCustom::FlxUIDropDownMenuCustom(double x, double y, std::option
                                                  std::shared_ptr<kit::NineSliceSprite> panel,
                                                  std::optional<ButtonList> buttonList,
                                                  std::function<void()> uiControlCallback)
-    : kit::SpriteGroup(x, y), header(std::move(hdr)), dropPanel(std::move(panel)), callback(std::move(selectCallback)) {
+    : kit::UIGroup(x, y), header(std::move(hdr)), dropPanel(std::move(panel)), callback(std::move(selectCallback)) {
   (void)uiControlCallback;
   if (!header) header = std::make_shared<FlxUIDropDownHeader>(120);
   if (!dropPanel)
@@ -373,12 +373,12 @@ void FlxUIDropDownMenuCustom::followVisible() {
 
 void FlxUIDropDownMenuCustom::setX(double v) {
   followVisible();
-  kit::SpriteGroup::setX(v);
+  kit::UIGroup::setX(v);
 }
 
 void FlxUIDropDownMenuCustom::setY(double v) {
   followVisible();
-  kit::SpriteGroup::setY(v);
+  kit::UIGroup::setY(v);
 }
 
 std::pair<size_t, size_t> FlxUIDropDownMenuCustom::shownRange() const {
@@ -454,7 +454,7 @@ void FlxUIDropDownMenuCustom::destroy() {
     if (screen && screen->focusHolder() == this) screen->forceFocus(false, this);
   }
   for (const auto& b : list) forget(b);
-  kit::SpriteGroup::destroy();  // destroys the header, the panel and the entries
+  kit::UIGroup::destroy();  // destroys the header, the panel and the entries
   dropPanel = nullptr;
   list.clear();
   callback = nullptr;

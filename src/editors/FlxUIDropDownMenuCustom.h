@@ -25,6 +25,7 @@
 #include "kit/ui/StrNameLabel.h"
 #include "kit/ui/UIButton.h"
 #include "kit/ui/UIEvents.h"
+#include "kit/ui/UIGroup.h"
 
 namespace brisko {
 
@@ -33,7 +34,7 @@ enum class FlxUIDropDownMenuDropDirection { Automatic = 0, Down = 1, Up = 2 };
 
 // The always-visible part: a box, the chosen entry's text and the arrow button. The button's hit
 // area covers the whole header.
-class FlxUIDropDownHeader : public kit::SpriteGroup, public kit::UIWidget {
+class FlxUIDropDownHeader : public kit::UIGroup {
  public:
   explicit FlxUIDropDownHeader(int width = 120, std::shared_ptr<kit::Sprite> background = nullptr,
                                std::shared_ptr<kit::Text> text = nullptr,
@@ -46,7 +47,7 @@ class FlxUIDropDownHeader : public kit::SpriteGroup, public kit::UIWidget {
   void destroy() override;
 };
 
-class FlxUIDropDownMenuCustom : public kit::SpriteGroup, public kit::UIWidget {
+class FlxUIDropDownMenuCustom : public kit::UIGroup {
  public:
   using Callback = std::function<void(const std::string& id)>;
   using DataList = std::vector<kit::StrNameLabel>;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kit/G.h"
+#include "kit/Reflect.h"
+#include "kit/ui/CheckBox.h"
 #include "kit/ui/TabMenu.h"
 #include "support/TestGame.h"
 #include "support/WidgetScript.h"
@@ -187,4 +189,27 @@ TEST(TabMenu, AClickRaisesEveryTabsOutThenTheMenusClickThenTheTabsOwn) {
   EXPECT_EQ(menu->selected_tab_id(), "Note");
   EXPECT_TRUE(note->toggled);
   EXPECT_TRUE(page->visible);
+}
+
+// Scripts reach the tab menu and a check box by their names.
+TEST(TabMenu, ScriptsReachTheMenuAndACheckBoxByName) {
+  Fixture f;
+  auto menu = std::make_shared<kit::TabMenu>(nullptr, tabsNamed({"Song", "Note"}));
+  auto page = std::make_shared<kit::UIGroup>();
+  page->name = "Song";
+  menu->addGroup(page);
+  kit::Value m = kit::Value::object(menu);
+  EXPECT_EQ(kit::Reflect::getField(m, "selected_tab_id").asString(), "Note");
+  EXPECT_TRUE(kit::Reflect::setField(m, "selected_tab", kit::Value(1)));
+  EXPECT_EQ(menu->selected_tab_id(), "Song");
+  EXPECT_TRUE(page->visible);
+  EXPECT_EQ(kit::Reflect::getField(m, "numTabs").asNumber(), 2);
+
+  f.screen->heard.clear();  // the selection raised every tab's "out_button"
+  auto box = std::make_shared<kit::CheckBox>(0, 0, nullptr, nullptr, "Mute");
+  kit::Value b = kit::Value::object(box);
+  EXPECT_TRUE(kit::Reflect::setField(b, "checked", kit::Value(true)));
+  EXPECT_TRUE(box->checked);
+  EXPECT_EQ(kit::Reflect::getField(b, "text").asString(), "Mute");
+  EXPECT_TRUE(f.screen->heard.empty()) << "sets from scripts raise nothing either";
 }

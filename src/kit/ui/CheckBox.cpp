@@ -1,5 +1,6 @@
 #include "kit/ui/CheckBox.h"
 
+#include "kit/Reflect.h"
 #include "kit/ui/NineSliceSprite.h"
 
 namespace kit {
@@ -87,6 +88,14 @@ void CheckBox::draw() {
   sync();
   mark->visible = checked;
   UIGroup::draw();
+}
+
+KIT_REFLECT_CLASS(kit::CheckBox, "flixel.addons.ui.FlxUICheckBox") {
+  cls.base<kit::SpriteGroup>();
+  cls.field("checked", &kit::CheckBox::checked);
+  cls.field("name", &kit::CheckBox::name);
+  cls.field("broadcastToFlxUI", &kit::CheckBox::broadcastToFlxUI);
+  cls.property("text", [](kit::CheckBox& c) { return c.text(); }, [](kit::CheckBox& c, std::string t) { c.setText(t); });
 }
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 
 #include "kit/G.h"
 #include "kit/Log.h"
+#include "kit/Reflect.h"
 
 namespace kit {
 
@@ -116,6 +117,11 @@ void NineSliceSprite::resize(double w, double h) {
     bmp = Bitmap::create(pw, ph, 0xFFB0B0B0);
   }
   loadGraphic(G::bitmap().addBitmap(bmp, false, G::bitmap().getUniqueKey("kit/nineslice")));
+}
+
+KIT_REFLECT_CLASS(kit::NineSliceSprite, "flixel.addons.ui.FlxUI9SliceSprite") {
+  cls.base<kit::Sprite>();
+  cls.method("resize", [](kit::NineSliceSprite& s, double w, double h) { s.resize(w, h); });
 }
 
 }  // namespace kit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/Reflect.h"
+
 namespace kit {
 
 namespace {
@@ -230,6 +232,23 @@ void TabMenu::draw() {
   settle();
   UIGroup::draw();
   settle();
+}
+
+KIT_REFLECT_CLASS(kit::UIGroup, "flixel.addons.ui.FlxUI") {
+  cls.base<kit::SpriteGroup>();
+  cls.field("name", &kit::UIGroup::name);
+  cls.field("broadcastToFlxUI", &kit::UIGroup::broadcastToFlxUI);
+}
+
+KIT_REFLECT_CLASS(kit::TabMenu, "flixel.addons.ui.FlxUITabMenu") {
+  cls.base<kit::UIGroup>();
+  cls.property("selected_tab", [](kit::TabMenu& m) { return m.selected_tab(); },
+               [](kit::TabMenu& m, int i) { m.selected_tab(i); });
+  cls.property("selected_tab_id", [](kit::TabMenu& m) { return m.selected_tab_id(); },
+               [](kit::TabMenu& m, std::string id) { m.showTabId(id); });
+  cls.readonly("numTabs", [](kit::TabMenu& m) { return m.numTabs(); });
+  cls.method("showTabId", [](kit::TabMenu& m, std::string id) { m.showTabId(id); });
+  cls.method("resize", [](kit::TabMenu& m, double w, double h) { m.resize(w, h); });
 }
 
 }  // namespace kit

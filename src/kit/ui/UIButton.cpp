@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/G.h"
+#include "kit/Reflect.h"
 
 namespace kit {
 
@@ -207,6 +208,20 @@ UISpriteButton::UISpriteButton(double x, double y, SpritePtr asset, std::functio
   if (label) label->scrollFactor.set(0, 0);
   onUp.callback = std::move(onClick);
   loadSkins(ButtonSkin::standard(), std::nullopt, kDefaultWidth, kDefaultHeight);
+}
+
+KIT_REFLECT_CLASS(kit::UIButton, "flixel.addons.ui.FlxUIButton") {
+  cls.base<kit::Sprite>();
+  cls.readonly("label", [](kit::UIButton& b) { return kit::Value::object(b.label); });
+  cls.property("text", [](kit::UIButton& b) { return b.text(); }, [](kit::UIButton& b, std::string t) { b.setText(t); });
+  cls.field("name", &kit::UIButton::name);
+  cls.field("status", &kit::UIButton::status);
+  cls.field("toggled", &kit::UIButton::toggled);
+  cls.field("has_toggle", &kit::UIButton::has_toggle);
+  cls.field("skipButtonUpdate", &kit::UIButton::skipButtonUpdate);
+  cls.field("broadcastToFlxUI", &kit::UIButton::broadcastToFlxUI);
+  cls.method("setAllLabelOffsets", [](kit::UIButton& b, double x, double y) { b.setAllLabelOffsets(x, y); });
+  cls.method("resize", [](kit::UIButton& b, double w, double h) { b.resize(w, h); });
 }
 
 }  // namespace kit

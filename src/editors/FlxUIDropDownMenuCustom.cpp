@@ -25,31 +25,6 @@ constexpr kit::NineSliceSprite::Slice kThinSlice{6, 6, 11, 11};
 constexpr double kParkedY = -99999;
 constexpr kit::Color kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
 
-// A button skin from one picture per state (normal, highlight, pressed), stacked into the one
-// picture of three states the buttons take.
-kit::ButtonSkin stackedSkin(const char* normal, const char* highlight, const char* pressed,
-                            kit::NineSliceSprite::Slice slice) {
-  const std::string key = std::string("editors/dropdown-skin/") + normal + "|" + highlight + "|" + pressed;
-  if (auto g = kit::G::bitmap().get(key)) return kit::ButtonSkin{g, slice, false};
-  kit::GraphicPtr states[] = {kit::NineSliceSprite::loadSource(normal), kit::NineSliceSprite::loadSource(highlight),
-                              kit::NineSliceSprite::loadSource(pressed)};
-  int w = 1, h = 1;
-  for (const auto& s : states) {
-    if (!s || !s->bitmap) continue;
-    w = std::max(w, s->bitmap->width());
-    h = std::max(h, s->bitmap->height());
-  }
-  auto sheet = kit::Bitmap::create(w, h * 3);
-  for (int i = 0; i < 3; ++i) {
-    const auto& s = states[i];
-    if (!s || !s->bitmap) continue;
-    const kit::Bitmap& b = *s->bitmap;
-    // Each state is stretched to the common cell, so the slice grid means the same in all three.
-    kit::NineSliceSprite::paint(b, kit::Rect(0, 0, b.width(), b.height()), {}, false, *sheet, 0, i * h, w, h);
-  }
-  return kit::ButtonSkin{kit::G::bitmap().addBitmap(sheet, false, key), slice, false};
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -62,7 +37,8 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int width, std::shared_ptr<kit::Sprite>
   if (!button) {
     auto mark = std::make_shared<kit::Sprite>(0, 0, kMark);
     button = std::make_shared<kit::UISpriteButton>(0, 0, mark);
-    button->loadSkins(stackedSkin(kThinButton, kThinButton, kThinButton, kThinSlice), std::nullopt, 80, 20);
+    button->loadSkins(kit::ButtonSkin::stacked(kThinButton, kThinButton, kThinButton, kThinSlice), std::nullopt, 80,
+                      20);
   }
   // A square at the right end of the box...
   button->resize(background->height, background->height);
@@ -178,7 +154,7 @@ std::shared_ptr<kit::UIButton> FlxUIDropDownMenuCustom::makeListButton(int index
   };
   t->name = id;
   const int w = static_cast<int>(headerWidth()), h = static_cast<int>(step());
-  t->loadSkins(stackedSkin(kInvisible, kHighlight, kHighlight, kItemSlice), std::nullopt, w, h);
+  t->loadSkins(kit::ButtonSkin::stacked(kInvisible, kHighlight, kHighlight, kItemSlice), std::nullopt, w, h);
   // Cancels the one-pixel press-down of the label.
   t->labelOffsets[kit::TypedButton::PRESSED].y -= 1;
   t->up_color = kBlack;

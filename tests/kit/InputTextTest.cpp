@@ -389,3 +389,12 @@ TEST(InputTextPicture, TheBoxTheTextAndTheCaretAtItsCharacter) {
   EXPECT_GT(inked, 20);
   for (int y = 58; y < 76; ++y) EXPECT_EQ(c.at(83, y) & 0xFFFFFF, 0u) << y;  // background is black
 }
+
+TEST_F(InputTextTest, UnderAPlainOverlayTypingStillEditsButItsEventsAreDropped) {
+  focus(*field);
+  kit::G::state()->openSubState(std::make_shared<kit::SubState>());  // a fade, say
+  game->step();
+  type("ok");
+  EXPECT_EQ(field->text(), "ok");
+  EXPECT_EQ(log(), (std::vector<std::string>{"callback input:o", "callback input:ok"}));
+}

@@ -1,5 +1,6 @@
 #include "kit/ui/UIButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kit/G.h"
@@ -44,6 +45,29 @@ std::string skinKey(const std::optional<ButtonSkin>& skin) {
 ButtonSkin ButtonSkin::file(const std::string& path, NineSliceSprite::Slice slice) {
   return ButtonSkin{NineSliceSprite::loadSource(path), slice, false};
 }
+ButtonSkin ButtonSkin::stacked(const std::string& normal, const std::string& highlight, const std::string& pressed,
+                               NineSliceSprite::Slice slice) {
+  const std::string key = "kit/stacked-skin/" + normal + "|" + highlight + "|" + pressed;
+  if (auto g = G::bitmap().get(key)) return ButtonSkin{g, slice, false};
+  GraphicPtr states[] = {NineSliceSprite::loadSource(normal), NineSliceSprite::loadSource(highlight),
+                         NineSliceSprite::loadSource(pressed)};
+  int w = 1, h = 1;
+  for (const auto& s : states) {
+    if (!s || !s->bitmap) continue;
+    w = std::max(w, s->bitmap->width());
+    h = std::max(h, s->bitmap->height());
+  }
+  auto sheet = Bitmap::create(w, h * 3);
+  for (int i = 0; i < 3; ++i) {
+    const auto& s = states[i];
+    if (!s || !s->bitmap) continue;
+    const Bitmap& b = *s->bitmap;
+    // Each state is stretched to the common cell, so the slice grid means the same in all three.
+    NineSliceSprite::paint(b, Rect(0, 0, b.width(), b.height()), {}, false, *sheet, 0, i * h, w, h);
+  }
+  return ButtonSkin{G::bitmap().addBitmap(sheet, false, key), slice, false};
+}
+
 ButtonSkin ButtonSkin::standard() { return file(kButtonSkin, kButtonSlice); }
 ButtonSkin ButtonSkin::standardToggled() { return file(kButtonToggleSkin, kButtonSlice); }
 

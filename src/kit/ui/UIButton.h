@@ -33,6 +33,10 @@ struct ButtonSkin {
 
   // The skin at a path of the kit's pictures (a flat stand-in when it cannot be read).
   static ButtonSkin file(const std::string& path, NineSliceSprite::Slice slice = {});
+  // A skin from one picture per state (normal, highlight, pressed) at paths of the kit's pictures,
+  // each stretched to the largest of them and stacked into the one picture of three states.
+  static ButtonSkin stacked(const std::string& normal, const std::string& highlight, const std::string& pressed,
+                            NineSliceSprite::Slice slice = {});
   // The UI buttons' default skins.
   static ButtonSkin standard();
   static ButtonSkin standardToggled();

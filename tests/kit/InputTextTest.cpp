@@ -94,6 +94,11 @@ TEST_F(InputTextTest, DefaultsAsEditorsMakeThem) {
   EXPECT_EQ(f.caretWidth, 1);
   EXPECT_EQ(f.maxLength(), 0);
   EXPECT_TRUE(f.broadcastToFlxUI);
+  f.setText("abc");
+  f.setParams(kit::Value::array({kit::Value("row")}));
+  ASSERT_EQ(f.params.size(), 2u);
+  EXPECT_EQ(f.params.at(1).get("name").asString(), "value");
+  EXPECT_EQ(f.params.at(1).get("value").asString(), "abc");
 }
 
 TEST_F(InputTextTest, APressInsideFocusesAPressOutsideTakesItAwayEachFieldOnItsOwn) {

@@ -1,47 +1,28 @@
 #pragma once
-// Scripted mouse and keys for widget tests: each call queues the window events a player's hand
-// would make; the game hears them at its next step.
+// Scripted mouse and keys for widget tests: the mouse of WidgetScript.h, plus the key strokes and
+// typed text a player's hand would make; the game hears them at its next step.
 #include <string>
 
 #include "kit/Game.h"
-#include "kit/Keyboard.h"
 #include "platform/Event.h"
 #include "support/TestGame.h"
+#include "support/WidgetScript.h"
 
 namespace testing_support {
 
-class ScriptedInput {
+class ScriptedInput : public ScriptedMouse {
  public:
-  explicit ScriptedInput(TestGame& game) : game_(game) {}
+  explicit ScriptedInput(TestGame& game) : ScriptedMouse(game), game_(game) {}
 
-  void moveTo(int x, int y, bool step = true) {
-    mouse(platform::EventType::MouseMove, x, y);
-    if (step) game_.step();
-  }
-  // A press at (x, y), heard by the next update.
-  void pressAt(int x, int y) {
-    mouse(platform::EventType::MouseMove, x, y);
-    mouse(platform::EventType::MouseDown, x, y);
-    game_.step();
-  }
-  void releaseAt(int x, int y) {
-    mouse(platform::EventType::MouseMove, x, y);
-    mouse(platform::EventType::MouseUp, x, y);
-    game_.step();
-  }
-  void clickAt(int x, int y) {
-    pressAt(x, y);
-    releaseAt(x, y);
-  }
-
+  // `mods`: the platform's modifier flags the window reports with the key.
   void keyDown(int code, int mods = 0, bool repeat = false) { key(platform::EventType::KeyDown, code, mods, repeat); }
   void keyUp(int code, int mods = 0) { key(platform::EventType::KeyUp, code, mods, false); }
-  // A stroke of one key: down and up, with the modifier flags the window would report.
+  // A stroke of one key: down and up.
   void tap(int code, int mods = 0) {
     keyDown(code, mods);
     keyUp(code, mods);
   }
-  // Characters as the window's text input gives them, each after the key-down of its stroke.
+  // Characters as the window's text input gives them (after the key-down of their stroke).
   void type(const std::string& text) {
     platform::Event e;
     e.type = platform::EventType::TextInput;
@@ -57,14 +38,6 @@ class ScriptedInput {
   void step() { game_.step(); }
 
  private:
-  void mouse(platform::EventType type, int x, int y) {
-    platform::Event e;
-    e.type = type;
-    e.x = x;
-    e.y = y;
-    e.button = platform::MouseLeft;
-    game_.game->injectEvent(e);
-  }
   void key(platform::EventType type, int code, int mods, bool repeat) {
     platform::Event e;
     e.type = type;

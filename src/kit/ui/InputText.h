@@ -44,6 +44,8 @@ class InputText : public Sprite, public UIWidget {
   InputText(double x = 0, double y = 0, double width = 150, const std::string& text = "", int size = 8,
             Color textColor = colors::BLACK, Color backgroundColor = colors::WHITE, bool embeddedFont = true);
   ~InputText() override;
+  InputText(const InputText&) = delete;
+  InputText& operator=(const InputText&) = delete;
 
   // Called after every action with the text and the action's name.
   std::function<void(const std::string& text, const std::string& action)> callback;

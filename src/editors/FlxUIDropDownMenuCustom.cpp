@@ -475,7 +475,7 @@ FlxUIDropDownMenuCustom::Callback callbackFrom(const kit::Value& fn) {
 
 KIT_REFLECT_CLASS(FlxUIDropDownHeader, "editors.FlxUIDropDownHeader") {
   using H = FlxUIDropDownHeader;
-  cls.base<kit::SpriteGroup>();
+  cls.base<kit::UIGroup>();
   cls.readonly("background", [](H& h) { return kit::Value::object(h.background); });
   cls.readonly("text", [](H& h) { return kit::Value::object(h.text); });
   cls.readonly("button", [](H& h) { return kit::Value::object(h.button); });
@@ -485,7 +485,7 @@ KIT_REFLECT_CLASS(FlxUIDropDownHeader, "editors.FlxUIDropDownHeader") {
 KIT_REFLECT_CLASS(FlxUIDropDownMenuCustom, "editors.FlxUIDropDownMenuCustom") {
   using D = FlxUIDropDownMenuCustom;
   using Dir = FlxUIDropDownMenuDropDirection;
-  cls.base<kit::SpriteGroup>();
+  cls.base<kit::UIGroup>();
   cls.property("skipButtonUpdate", [](D& d) { return d.skipButtonUpdate(); },
                [](D& d, bool v) { d.setSkipButtonUpdate(v); });
   cls.property("selectedId", [](D& d) { return d.selectedId(); },
@@ -510,7 +510,6 @@ KIT_REFLECT_CLASS(FlxUIDropDownMenuCustom, "editors.FlxUIDropDownMenuCustom") {
       [](D& d, int v) {
         if (v >= 0 && v <= 2) d.dropDirection = static_cast<Dir>(v);
       });
-  cls.property("broadcastToFlxUI", [](D& d) { return d.broadcastToFlxUI; }, [](D& d, bool v) { d.broadcastToFlxUI = v; });
   cls.property("visible", [](D& d) { return d.visible; }, [](D& d, bool v) { d.setVisible(v); });
   cls.property(
       "callback", [](D& d) { return d.callback ? kit::Value::function([cb = d.callback](std::vector<kit::Value>& a) {

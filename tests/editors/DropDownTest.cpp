@@ -449,6 +449,9 @@ TEST_F(DropDown, ScriptsReachItByName) {
   kit::Reflect::callMethod(d, "setData", {kit::Value::array({kit::Value::map()})}, &error);
   EXPECT_EQ(dd->list.size(), 1u);
   EXPECT_NE(kit::Reflect::findClass("editors.FlxUIDropDownHeader"), nullptr);
+  EXPECT_TRUE(kit::Reflect::classOf(d)->isA(kit::Reflect::findClass("flixel.addons.ui.FlxUI"))) << "a UI group";
+  EXPECT_TRUE(kit::Reflect::setField(d, "broadcastToFlxUI", kit::Value(false), &error)) << error;
+  EXPECT_FALSE(dd->broadcastToFlxUI);
   dd->destroy();
 }
 

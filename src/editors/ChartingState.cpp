@@ -51,51 +51,6 @@ bool saveFlag(const char* key) {
 
 }  // namespace
 
-// --- Tab box stand-in ------------------------------------------------------------------------------
-
-ChartTabBoxStandIn::ChartTabBoxStandIn(const std::vector<std::string>& tabs, double w, double h)
-    : width(w), height(h - 2), tabNames(tabs) {
-  std::sort(tabNames.begin(), tabNames.end());
-  back_ = std::make_shared<kit::Sprite>(0, 0);
-  back_->makeGraphic(static_cast<int>(w), static_cast<int>(h) - 20, 0xFF3A3A3A);
-  back_->scrollFactor.set(0, 0);
-  add(back_);
-  const double tabWidth = w / static_cast<double>(std::max<size_t>(1, tabNames.size()));
-  for (size_t i = 0; i < tabNames.size(); ++i) {
-    auto label = std::make_shared<kit::Text>(0, 0, tabWidth, tabNames[i], 8);
-    label->setAlignment(kit::TextAlign::Center);
-    label->setBorderStyleOnly(kit::BorderStyle::Outline);
-    label->setBorderColor(0xFF000000);
-    label->scrollFactor.set(0, 0);
-    labels_.push_back(label);
-    add(label);
-    pages[tabNames[i]] = std::make_shared<kit::Group>();
-  }
-}
-
-void ChartTabBoxStandIn::setPosition(double nx, double ny) {
-  x = nx;
-  y = ny;
-  back_->setPosition(nx, ny + 18);
-  const double tabWidth = width / static_cast<double>(std::max<size_t>(1, labels_.size()));
-  for (size_t i = 0; i < labels_.size(); ++i) labels_[i]->setPosition(nx + tabWidth * static_cast<double>(i), ny + 3);
-}
-
-void ChartTabBoxStandIn::setSelectedTab(int index) {
-  selected_tab = index;
-  for (size_t i = 0; i < labels_.size(); ++i)
-    labels_[i]->setColor(static_cast<int>(i) == index ? 0xFFFFFFFF : 0xFF9A9A9A);
-}
-
-void ChartTabBoxStandIn::draw() {
-  setSelectedTab(selected_tab);
-  kit::Group::draw();
-  if (selected_tab >= 0 && static_cast<size_t>(selected_tab) < tabNames.size()) {
-    auto it = pages.find(tabNames[static_cast<size_t>(selected_tab)]);
-    if (it != pages.end()) it->second->draw();
-  }
-}
-
 // --- Construction ----------------------------------------------------------------------------------
 
 ChartingState::ChartingState() { buildEventStuff(); }
@@ -282,9 +237,16 @@ void ChartingState::create() {
   add(dummyArrow);
 
   // 20. The tab box.
-  UI_box = std::make_shared<ChartTabBoxStandIn>(std::vector<std::string>{"Song", "Section", "Note", "Events", "Charting"},
-                                                300, 400);
+  UI_box = std::make_shared<kit::TabMenu>(nullptr,
+                                          std::vector<kit::TabMenu::Tab>{{"Song", "Song"},
+                                                                         {"Section", "Section"},
+                                                                         {"Note", "Note"},
+                                                                         {"Events", "Events"},
+                                                                         {"Charting", "Charting"}},
+                                          std::nullopt, true);
+  UI_box->resize(300, 400);
   UI_box->setPosition(640 + GRID_SIZE / 2, 25);
+  UI_box->scrollFactor.set(0, 0);
 
   // 21-22. The key help, then the tab box over it.
   addHelpTexts();
@@ -342,14 +304,19 @@ void ChartingState::addHelpTexts() {
 }
 
 // --- The tab pages ---------------------------------------------------------------------------------
-// The five pages stay empty here; the page builders fill them. Until then the editor keeps the
-// state the pages would start with.
+// Each builder adds its page to the tab box; the pages are empty here and the editor keeps the
+// state they would start with.
 
-void ChartingState::addSongUI() {
-  if (kit::Camera* cam = kit::G::camera()) cam->follow(camPos);
+namespace {
+
+std::shared_ptr<kit::UIGroup> addPage(kit::TabMenu& box, const std::string& name) {
+  auto page = std::make_shared<kit::UIGroup>();
+  page->name = name;
+  box.addGroup(page);
+  return page;
 }
 
-void ChartingState::addSectionUI() {}
+}  // namespace
 
 void ChartingState::fillNoteTypeTables() {
   noteTypeMap.clear();
@@ -360,14 +327,23 @@ void ChartingState::fillNoteTypeTables() {
   }
 }
 
+void ChartingState::addSongUI() {
+  addPage(*UI_box, "Song");
+  if (kit::Camera* cam = kit::G::camera()) cam->follow(camPos);
+}
+
+void ChartingState::addSectionUI() { addPage(*UI_box, "Section"); }
+
 void ChartingState::addNoteUI() {
+  addPage(*UI_box, "Note");
   // The note-type tables of the built-in types (custom types from the mods come with the page).
   fillNoteTypeTables();
 }
 
-void ChartingState::addEventsUI() {}
+void ChartingState::addEventsUI() { addPage(*UI_box, "Events"); }
 
 void ChartingState::addChartingUI() {
+  addPage(*UI_box, "Charting");
   kit::Save& save = kit::G::save();
   mouseQuant = save.data.isMap() && save.data.get("mouseScrollingQuant").asBool(false);
 }

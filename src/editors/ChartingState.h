@@ -33,7 +33,10 @@
 #include "kit/Sound.h"
 #include "kit/Sprite.h"
 #include "kit/Text.h"
+#include "kit/ui/CheckBox.h"
 #include "kit/ui/InputText.h"
+#include "kit/ui/TabMenu.h"
+#include "kit/ui/UIGroup.h"
 #include "objects/AttachedSprite.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
@@ -55,40 +58,15 @@ struct ChartRowRef {
   bool operator==(const ChartRowRef&) const = default;
 };
 
-// Stand-in for the tab pages' check boxes and numeric steppers until the kit has them: what the
-// editor reads of them (a check box by its label, a stepper by its name, its value, and whether its
-// text field has the keyboard).
+// Stand-in for the tab pages' numeric steppers until the kit has them: what the editor reads of
+// one (its name, its value, and whether its text field has the keyboard).
 class ChartWidgetStandIn : public kit::Sprite {
  public:
-  std::string name;   // a stepper's name
-  std::string label;  // a check box's label
-  double value = 0;   // a stepper's value
-  bool checked = false;
-  bool hasFocus = false;  // a stepper's text field has the keyboard
+  std::string name;
+  double value = 0;
+  bool hasFocus = false;
 };
 using ChartWidgetPtr = std::shared_ptr<ChartWidgetStandIn>;
-
-// Stand-in for the tab box until the kit's tab menu is wired in: a panel with the five tab names,
-// sorted by name as the tab menu lays them out (Charting, Events, Note, Section, Song), and the
-// selected index. Its reported height is the resized height less 2, as the tab menu reports it.
-class ChartTabBoxStandIn : public kit::Group {
- public:
-  ChartTabBoxStandIn(const std::vector<std::string>& tabs, double width, double height);
-
-  double x = 0, y = 0, width = 0, height = 0;
-  std::vector<std::string> tabNames;  // sorted
-  int selected_tab = 0;
-  // The five pages, by tab name; empty until the tab builders fill them.
-  std::map<std::string, std::shared_ptr<kit::Group>> pages;
-
-  void setPosition(double nx, double ny);
-  void setSelectedTab(int index);
-  void draw() override;
-
- private:
-  std::shared_ptr<kit::Sprite> back_;
-  std::vector<std::shared_ptr<kit::Text>> labels_;
-};
 
 // The Charting tab's options the frame reads, until that tab exists (tests set them).
 struct ChartingOptions {
@@ -138,7 +116,7 @@ class ChartingState : public MusicBeatState {
   int currentType = 0;
 
   // --- View, geometry and screen objects --------------------------------------------------------
-  std::shared_ptr<ChartTabBoxStandIn> UI_box;
+  std::shared_ptr<kit::TabMenu> UI_box;
   std::shared_ptr<kit::Text> bpmTxt;
   std::shared_ptr<kit::Object> camPos;
   std::shared_ptr<kit::Sprite> strumLine;
@@ -172,11 +150,11 @@ class ChartingState : public MusicBeatState {
   // The help lines under the tab box, in order.
   std::vector<std::shared_ptr<kit::Text>> helpTexts;
 
-  // --- Widgets of the tab pages (made by the page builders; check boxes and steppers are stand-ins) --
+  // --- Widgets of the tab pages (made by the page builders; steppers are stand-ins) --------------
   std::shared_ptr<kit::InputText> UI_songTitle, noteSkinInputText, noteSplashesInputText;
   std::shared_ptr<FlxUIDropDownMenuCustom> stageDropDown;
-  ChartWidgetPtr stepperBeats, check_mustHitSection, check_gfSection, check_changeBPM, stepperSectionBPM,
-      check_altAnim;
+  ChartWidgetPtr stepperBeats, stepperSectionBPM;
+  std::shared_ptr<kit::CheckBox> check_mustHitSection, check_gfSection, check_changeBPM, check_altAnim;
   ChartWidgetPtr stepperSusLength;
   std::shared_ptr<kit::InputText> strumTimeInputText;
   std::shared_ptr<FlxUIDropDownMenuCustom> noteTypeDropDown;

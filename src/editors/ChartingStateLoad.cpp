@@ -53,9 +53,10 @@ void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const 
       _song && curSec >= 0 && static_cast<size_t>(curSec) < _song->notes.size() ? _song->notes[static_cast<size_t>(curSec)].get()
                                                                                 : nullptr;
   if (name == "click_check_box") {
-    if (!widget || !section) return;
-    const bool checked = data.isBool() ? data.asBool() : widget->checked;
-    const std::string& label = widget->label;
+    auto* box = dynamic_cast<kit::CheckBox*>(sender);
+    if (!box || !section) return;
+    const bool checked = data.isBool() ? data.asBool() : box->checked;
+    const std::string label = box->text();
     if (label == "Must hit section") {
       section->mustHitSection = checked;
       updateGrid();

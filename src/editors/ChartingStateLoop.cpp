@@ -524,13 +524,13 @@ void ChartingState::update(double elapsed) {
     // 13. Tab cycles the first three tabs.
     if (keys.justPressed(kit::Key::TAB)) {
       if (keys.pressed(kit::Key::SHIFT)) {
-        int tab = UI_box->selected_tab - 1;
+        int tab = UI_box->selected_tab() - 1;
         if (tab < 0) tab = 2;
-        UI_box->setSelectedTab(tab);
+        UI_box->selected_tab(tab);
       } else {
-        int tab = UI_box->selected_tab + 1;
+        int tab = UI_box->selected_tab() + 1;
         if (tab > 2) tab = 0;
-        UI_box->setSelectedTab(tab);
+        UI_box->selected_tab(tab);
       }
     }
     // 14. Play and pause.

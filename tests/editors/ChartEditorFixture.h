@@ -12,6 +12,7 @@
 #include "core/Song.h"
 #include "editors/ChartingState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "kit/ui/CheckBox.h"
 #include "kit/ui/InputText.h"
 #include "kit/Camera.h"
 #include "kit/G.h"
@@ -90,11 +91,14 @@ class ChartEditorTest : public menu_tests::MenuTest {
     }
     return chart;
   }
-  static std::shared_ptr<brisko::ChartWidgetStandIn> widget(const std::string& name = "", const std::string& label = "") {
+  // A numeric stepper of that name.
+  static std::shared_ptr<brisko::ChartWidgetStandIn> widget(const std::string& name = "") {
     auto w = std::make_shared<brisko::ChartWidgetStandIn>();
     w->name = name;
-    w->label = label;
     return w;
+  }
+  static std::shared_ptr<kit::CheckBox> checkBox(const std::string& label) {
+    return std::make_shared<kit::CheckBox>(0, 0, nullptr, nullptr, label);
   }
 
   std::shared_ptr<ChartingState> editor(std::shared_ptr<SongChart> chart) {

@@ -152,7 +152,7 @@ TEST_F(ChartEditorLoop, TabCyclesTheFirstThreeTabs) {
   for (const Step& s : {Step{false, 1}, Step{false, 2}, Step{false, 0}, Step{true, 2}, Step{true, 1}}) {
     if (s.shift) chord({Key::SHIFT}, Key::TAB);
     else press(Key::TAB);
-    EXPECT_EQ(e->UI_box->selected_tab, s.want);
+    EXPECT_EQ(e->UI_box->selected_tab(), s.want);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Keyboard.h"
+#include "kit/Reflect.h"
 #include "kit/ui/NumericStepper.h"
 #include "support/ScriptedInput.h"
 #include "support/TestGame.h"
@@ -244,4 +245,18 @@ TEST(NumericStepperPicture, FieldAndButtonsSideBySide) {
   };
   EXPECT_TRUE(inkAbove(plus));
   EXPECT_FALSE(inkAbove(minus));
+}
+
+TEST_F(NumericStepperTest, ScriptsReachTheStepperAndItsFieldByName) {
+  make(1, 3, 0, 10, 1);
+  kit::Value s = kit::Value::object(stepper);
+  EXPECT_TRUE(kit::Reflect::setField(s, "value", kit::Value(12.5)));
+  EXPECT_EQ(stepper->value(), 10);
+  EXPECT_EQ(kit::Reflect::getField(s, "max").asNumber(), 10);
+  kit::Value field = kit::Reflect::getField(s, "text_field");
+  EXPECT_EQ(kit::Reflect::getField(field, "text").asString(), "10");
+  EXPECT_TRUE(kit::Reflect::setField(field, "hasFocus", kit::Value(true)));
+  EXPECT_TRUE(stepper->text_field->hasFocus());
+  EXPECT_EQ(kit::Reflect::getField(field, "caretIndex").asNumber(), 2);
+  EXPECT_TRUE(heard().empty()) << "sets from scripts raise nothing";
 }

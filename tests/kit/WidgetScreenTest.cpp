@@ -1,8 +1,9 @@
 // The editors' widgets together on one screen, drawn headless and kept as kit-widgets.png in the
-// build folder: a 300 x 400 tab menu of three tabs whose shown page holds a focused input text,
-// check boxes (one checked), a plain button, a red UI button with a white label and a bar. The
+// build folder: a 300 x 400 tab menu of three tabs whose shown page holds a focused input text, a
+// numeric stepper, check boxes (one checked), a plain button, a red UI button with a white label and a bar. The
 // picture is checked as a player sees it: the caret at its character, the mark only in the checked
-// box, the selected tab apart from the others, the red button red, the bar filled to its value.
+// box, the selected tab apart from the others, the red button red, the bar filled to its value, the
+// stepper's value in its field beside its two marked buttons.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "kit/G.h"
 #include "kit/ui/CheckBox.h"
 #include "kit/ui/InputText.h"
+#include "kit/ui/NumericStepper.h"
 #include "kit/ui/TabMenu.h"
 #include "kit/ui/UIButton.h"
 #include "support/TestGame.h"
@@ -26,6 +28,7 @@ namespace {
 struct WidgetScreen : testing_support::RecordingUIState {
   std::shared_ptr<kit::TabMenu> menu;
   std::shared_ptr<kit::InputText> input;
+  std::shared_ptr<kit::NumericStepper> stepper;
   std::shared_ptr<kit::CheckBox> checkedBox, uncheckedBox;
   std::shared_ptr<kit::Button> plain;
   std::shared_ptr<kit::UIButton> red;
@@ -47,6 +50,8 @@ struct WidgetScreen : testing_support::RecordingUIState {
       if (std::string(name) == "Note") {
         input = std::make_shared<kit::InputText>(10, 10, 150, "Dev");
         page->add(input);
+        stepper = std::make_shared<kit::NumericStepper>(10, 40, 1, 120, 0, 999, 3);
+        page->add(stepper);
         checkedBox = std::make_shared<kit::CheckBox>(10, 70, nullptr, nullptr, "Checked", 100);
         checkedBox->checked = true;
         uncheckedBox = std::make_shared<kit::CheckBox>(10, 95, nullptr, nullptr, "Not checked", 100);
@@ -127,4 +132,20 @@ TEST(WidgetScreen, EveryWidgetIsDrawnWhereItWasPlaced) {
   const int barY = static_cast<int>(screen->bar->y + 6);
   EXPECT_EQ(cap.at(static_cast<int>(screen->bar->x + 60), barY) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(cap.at(static_cast<int>(screen->bar->x + 100), barY) & 0xFFFFFF, 0u);
+
+  // The stepper: "120" in its white field, the plus' cross and the minus' bar dark at their centres,
+  // and only the plus inked above its centre.
+  const auto& st = *screen->stepper;
+  EXPECT_EQ(st.text_field->text(), "120");
+  EXPECT_EQ(cap.at(static_cast<int>(st.text_field->x + st.text_field->width - 2), static_cast<int>(st.text_field->y + 3)) &
+                0xFFFFFF,
+            0xFFFFFFu);
+  auto inkAt = [&](const kit::Sprite& b, int dy) {
+    const uint32_t c = cap.at(static_cast<int>(b.x + b.width / 2), static_cast<int>(b.y + b.height / 2) + dy);
+    return ((c >> 16) & 0xFF) < 0x80;
+  };
+  EXPECT_TRUE(inkAt(*st.button_plus, 0));
+  EXPECT_TRUE(inkAt(*st.button_minus, 0));
+  EXPECT_TRUE(inkAt(*st.button_plus, -3));
+  EXPECT_FALSE(inkAt(*st.button_minus, -3));
 }

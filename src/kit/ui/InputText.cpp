@@ -9,6 +9,7 @@
 #include "kit/G.h"
 #include "kit/Keyboard.h"
 #include "kit/Mouse.h"
+#include "kit/Reflect.h"
 #include "platform/System.h"
 
 namespace kit {
@@ -443,6 +444,20 @@ void InputText::destroy() {
     countFocus(false);
   }
   Sprite::destroy();
+}
+
+KIT_REFLECT_CLASS(kit::InputText, "flixel.addons.ui.FlxUIInputText") {
+  cls.base<kit::Sprite>();
+  cls.property("text", [](kit::InputText& t) { return t.text(); }, [](kit::InputText& t, std::string v) { t.setText(v); });
+  cls.property("hasFocus", [](kit::InputText& t) { return t.hasFocus(); },
+               [](kit::InputText& t, bool on) { t.setHasFocus(on); });
+  cls.property("caretIndex", [](kit::InputText& t) { return t.caretIndex(); },
+               [](kit::InputText& t, int i) { t.setCaretIndex(i); });
+  cls.property("maxLength", [](kit::InputText& t) { return t.maxLength(); },
+               [](kit::InputText& t, int m) { t.setMaxLength(m); });
+  cls.property("passwordMode", [](kit::InputText& t) { return t.passwordMode(); },
+               [](kit::InputText& t, bool on) { t.setPasswordMode(on); });
+  cls.field("broadcastToFlxUI", &kit::InputText::broadcastToFlxUI);
 }
 
 }  // namespace kit

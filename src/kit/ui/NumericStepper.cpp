@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "kit/Reflect.h"
 #include "kit/ui/NineSliceSprite.h"
 
 namespace kit {
@@ -180,6 +181,20 @@ void NumericStepper::raisePair(const char* first) {
   const Value data(value_);
   ui::raise(widget, first, this, data);
   ui::raise(widget, CHANGE_EVENT, this, data);
+}
+
+KIT_REFLECT_CLASS(kit::NumericStepper, "flixel.addons.ui.FlxUINumericStepper") {
+  cls.base<kit::UIGroup>();
+  cls.property("value", [](kit::NumericStepper& s) { return s.value(); },
+               [](kit::NumericStepper& s, double v) { s.setValue(v); });
+  cls.property("min", [](kit::NumericStepper& s) { return s.min(); }, [](kit::NumericStepper& s, double v) { s.setMin(v); });
+  cls.property("max", [](kit::NumericStepper& s) { return s.max(); }, [](kit::NumericStepper& s, double v) { s.setMax(v); });
+  cls.property("decimals", [](kit::NumericStepper& s) { return s.decimals(); },
+               [](kit::NumericStepper& s, int d) { s.setDecimals(d); });
+  cls.property("isPercent", [](kit::NumericStepper& s) { return s.isPercent(); },
+               [](kit::NumericStepper& s, bool on) { s.setIsPercent(on); });
+  cls.field("stepSize", &kit::NumericStepper::stepSize);
+  cls.readonly("text_field", [](kit::NumericStepper& s) { return kit::Value::object(s.text_field); });
 }
 
 }  // namespace kit

@@ -126,3 +126,24 @@ TEST_F(CheckBoxTest, ACallbackMayRemoveAndDestroyTheCheckBox) {
   EXPECT_EQ(screen->heard[1].sender, sender);
   EXPECT_TRUE(screen->heard[1].data.asBool());
 }
+
+TEST(CheckBox, ItsParamsGoWithItsEvent) {
+  struct Screen : kit::UIState {
+    kit::Value params;
+    void getEvent(const std::string& name, kit::Basic*, const kit::Value&, const kit::Value& p) override {
+      if (name == "click_check_box") params = p;
+    }
+  };
+  TestGame game([] { return std::make_shared<Screen>(); }, false);
+  auto* screen = dynamic_cast<Screen*>(game.game->state());
+  ScriptedMouse mouse(game);
+  auto box = std::make_shared<kit::CheckBox>(10, 10, nullptr, nullptr, "Row");
+  box->setParams(kit::Value::array({kit::Value(4)}));
+  screen->add(box);
+  game.step();
+  mouse.clickAt(15, 18);
+  ASSERT_EQ(screen->params.size(), 2u);
+  EXPECT_EQ(screen->params[0].asNumber(), 4);
+  EXPECT_EQ(screen->params[1].get("name").asString(), "checked");
+  EXPECT_FALSE(screen->params[1].get("value").asBool());
+}

@@ -58,6 +58,15 @@ void CheckBox::setText(const std::string& text) {
   refit_ = true;
 }
 
+void CheckBox::setParams(const Value& list) {
+  Value p = list.isArray() ? list : Value::array({});
+  Value entry = Value::map();
+  entry.set("name", Value("checked"));
+  entry.set("value", Value(false));
+  p.push(entry);
+  params = p;
+}
+
 void CheckBox::click() {
   if (!visible) return;
   // The callback may remove or destroy the check box: it is kept alive through the call, and the

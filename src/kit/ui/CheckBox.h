@@ -41,6 +41,9 @@ class CheckBox : public UIGroup {
   std::string text() const { return button->text(); }
   // Changes the label; the clickable width follows it at the next update.
   void setText(const std::string& text);
+  // Appends {name: "checked", value: false} to `list` and hands it with every event (the value
+  // stays false: screens read `checked`).
+  void setParams(const Value& list);
 
   void update(double elapsed) override;
   void draw() override;

@@ -255,4 +255,20 @@ TEST_F(FileDialogsTest, AFailedWriteKeepsTheOldFileAndIsToldOnceWithPathAndReaso
   EXPECT_TRUE(ref.name().empty());
 }
 
+TEST_F(FileDialogsTest, AnswersArriveWhileTheGamePausesForLostFocus) {
+  // The system's dialog takes the focus from the game's window; the game pauses, the dialog is
+  // still asked every frame and its answer delivered.
+  FileReference ref;
+  Heard heard;
+  heard.listen(ref, "ref");
+  ASSERT_TRUE(ref.browse());
+  game.game->setFocused(false);
+  const int updates = screen->updates;
+  dialog.answerPath(dir / "a.json");
+  game.game->frame(1000.0 / 60);
+  EXPECT_EQ(heard.events, std::vector<std::string>{"ref:select"});
+  EXPECT_EQ(screen->updates, updates) << "the game itself stays paused";
+  game.game->setFocused(true);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "editors/ChartEditorFixture.h"
+#include "platform/Event.h"
 
 namespace chart_editor_tests {
 namespace {
@@ -40,6 +41,36 @@ TEST_F(ChartEditorFrame, SectionEightZoomedOut) {
   EXPECT_TRUE(marker);
   EXPECT_GT(e->nextRenderedNotes->members.size(), 0u);
   (void)frame;
+}
+
+// Vortex editing: the receptors on the play-head with the snap indicator left of it, a new note
+// under the play-head selected (greyed by the pulse) with a hold drawn down from it.
+TEST_F(ChartEditorFrame, VortexPlayHeadAndASelectedHold) {
+  ChartingState::curSec = 8;
+  ChartingState::lastSong = "test";
+  kit::G::save().data.set("chart_vortex", kit::Value(true));  // the editor takes vortex from the save
+  auto e = editor(testChart());
+  EXPECT_TRUE(ChartingState::vortex);
+  mouse(platform::EventType::MouseMove, 1200, 700);
+  const size_t before = e->_song->notes[8]->sectionNotes.size();
+  press(Key::ONE);
+  EXPECT_EQ(e->_song->notes[8]->sectionNotes.size(), before + 1);
+  EXPECT_TRUE(e->curSelectedNote.isSet());
+  press(Key::E);
+  press(Key::E);
+  press(Key::E);
+  press(Key::DOWN);
+  stepFor(0.5);
+  ASSERT_TRUE(e->selectedNoteRow());
+  EXPECT_EQ(e->selectedNoteRow()->sustainLength(), 375);
+  EXPECT_TRUE(e->strumLineNotes->visible);
+  EXPECT_TRUE(e->quant->visible);
+  EXPECT_EQ(e->strumLine->y, 40);  // one snap down
+  EXPECT_EQ(e->strumLineNotes->members[0]->y, 40);
+  EXPECT_EQ(e->quant->x, -32);
+  game().draw();
+  if (const char* dir = std::getenv("BRISKO_BINARY_DIR"))
+    game().game->captureToPng(std::string(dir) + "/chart-editor-vortex.png");
 }
 
 }  // namespace

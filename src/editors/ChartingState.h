@@ -35,6 +35,7 @@
 #include "kit/Text.h"
 #include "kit/ui/CheckBox.h"
 #include "kit/ui/InputText.h"
+#include "kit/ui/NumericStepper.h"
 #include "kit/ui/TabMenu.h"
 #include "kit/ui/UIGroup.h"
 #include "objects/AttachedSprite.h"
@@ -57,16 +58,6 @@ struct ChartRowRef {
   void clear() { *this = ChartRowRef(); }
   bool operator==(const ChartRowRef&) const = default;
 };
-
-// Stand-in for the tab pages' numeric steppers until the kit has them: what the editor reads of
-// one (its name, its value, and whether its text field has the keyboard).
-class ChartWidgetStandIn : public kit::Sprite {
- public:
-  std::string name;
-  double value = 0;
-  bool hasFocus = false;
-};
-using ChartWidgetPtr = std::shared_ptr<ChartWidgetStandIn>;
 
 // The Charting tab's options the frame reads, until that tab exists (tests set them).
 struct ChartingOptions {
@@ -150,12 +141,12 @@ class ChartingState : public MusicBeatState {
   // The help lines under the tab box, in order.
   std::vector<std::shared_ptr<kit::Text>> helpTexts;
 
-  // --- Widgets of the tab pages (made by the page builders; steppers are stand-ins) --------------
+  // --- Widgets of the tab pages (made by the page builders) ---------------------------------------
   std::shared_ptr<kit::InputText> UI_songTitle, noteSkinInputText, noteSplashesInputText;
   std::shared_ptr<FlxUIDropDownMenuCustom> stageDropDown;
-  ChartWidgetPtr stepperBeats, stepperSectionBPM;
+  std::shared_ptr<kit::NumericStepper> stepperBeats, stepperSectionBPM;
   std::shared_ptr<kit::CheckBox> check_mustHitSection, check_gfSection, check_changeBPM, check_altAnim;
-  ChartWidgetPtr stepperSusLength;
+  std::shared_ptr<kit::NumericStepper> stepperSusLength;
   std::shared_ptr<kit::InputText> strumTimeInputText;
   std::shared_ptr<FlxUIDropDownMenuCustom> noteTypeDropDown;
   std::shared_ptr<FlxUIDropDownMenuCustom> eventDropDown;
@@ -165,7 +156,7 @@ class ChartingState : public MusicBeatState {
   // Widgets that hold the editor's keys: inputs and steppers while their field has the keyboard,
   // dropdowns while their list is open.
   std::vector<std::shared_ptr<kit::InputText>> blockPressWhileTypingOn;
-  std::vector<ChartWidgetPtr> blockPressWhileTypingOnStepper;
+  std::vector<std::shared_ptr<kit::NumericStepper>> blockPressWhileTypingOnStepper;
   std::vector<std::shared_ptr<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
 
   // --- Screen -----------------------------------------------------------------------------------

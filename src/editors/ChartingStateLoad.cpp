@@ -48,7 +48,6 @@ void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const 
                              const kit::Value& params) {
   (void)params;
   chartChanged();
-  auto* widget = dynamic_cast<ChartWidgetStandIn*>(sender);
   ChartSection* section =
       _song && curSec >= 0 && static_cast<size_t>(curSec) < _song->notes.size() ? _song->notes[static_cast<size_t>(curSec)].get()
                                                                                 : nullptr;
@@ -71,9 +70,10 @@ void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const 
       section->altAnim = checked;
     }
   } else if (name == "change_numeric_stepper") {
-    if (!widget) return;
-    const double v = data.isNumber() ? data.asNumber() : widget->value;
-    const std::string& id = widget->name;
+    auto* stepper = dynamic_cast<kit::NumericStepper*>(sender);
+    if (!stepper) return;
+    const double v = data.isNumber() ? data.asNumber() : stepper->value();
+    const std::string& id = stepper->name;
     if (id == "section_beats") {
       if (!section) return;
       section->sectionBeats = v;

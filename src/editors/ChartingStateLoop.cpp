@@ -11,6 +11,7 @@
 #include "core/Screens.h"
 #include "core/StageData.h"
 #include "editors/ChartingState.h"
+#include "editors/TypingGuard.h"
 #include "kit/Ease.h"
 #include "kit/G.h"
 #include "kit/Json.h"
@@ -20,7 +21,6 @@
 #include "kit/Mouse.h"
 #include "kit/Save.h"
 #include "kit/Tween.h"
-#include "menus/TitleState.h"
 #include "play/PlayState.h"
 
 namespace brisko {
@@ -281,7 +281,7 @@ bool ChartingState::typingBlocksKeys() const {
   for (const auto& input : blockPressWhileTypingOn)
     if (input && input->hasFocus()) return true;
   for (const auto& stepper : blockPressWhileTypingOnStepper)
-    if (stepper && stepper->hasFocus) return true;
+    if (stepper && stepper->text_field && stepper->text_field->hasFocus()) return true;
   return false;
 }
 
@@ -466,21 +466,16 @@ void ChartingState::update(double elapsed) {
   handleClick();
 
   // 7. Keys are off while a field takes them, and the sound tray's keys with them.
-  bool keysOn = true;
-  if (typingBlocksKeys()) {
+  // The editors' shared guard holds the keys and the sound tray while an input has the focus; a
+  // stepper's field does the same here.
+  bool keysOn = !typingGuard(blockPressWhileTypingOn);
+  if (keysOn && typingBlocksKeys()) {
     sound.muteKeys.clear();
     sound.volumeDownKeys.clear();
     sound.volumeUpKeys.clear();
-    if (keys.justPressed(kit::Key::ENTER))
-      for (auto& input : blockPressWhileTypingOn)
-        if (input && input->hasFocus()) input->setHasFocus(false);
     keysOn = false;
-  } else {
-    sound.muteKeys = TitleState::muteKeys;
-    sound.volumeDownKeys = TitleState::volumeDownKeys;
-    sound.volumeUpKeys = TitleState::volumeUpKeys;
-    if (scrollingBlocksKeys()) keysOn = false;
   }
+  if (keysOn && scrollingBlocksKeys()) keysOn = false;
 
   if (keysOn) {
     // 8. Test play from this section: until the test play exists, the chart is kept and the editor stays.

@@ -14,6 +14,7 @@
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "kit/ui/CheckBox.h"
 #include "kit/ui/InputText.h"
+#include "kit/ui/NumericStepper.h"
 #include "kit/Camera.h"
 #include "kit/G.h"
 #include "kit/Keyboard.h"
@@ -92,8 +93,8 @@ class ChartEditorTest : public menu_tests::MenuTest {
     return chart;
   }
   // A numeric stepper of that name.
-  static std::shared_ptr<brisko::ChartWidgetStandIn> widget(const std::string& name = "") {
-    auto w = std::make_shared<brisko::ChartWidgetStandIn>();
+  static std::shared_ptr<kit::NumericStepper> widget(const std::string& name = "") {
+    auto w = std::make_shared<kit::NumericStepper>();
     w->name = name;
     return w;
   }

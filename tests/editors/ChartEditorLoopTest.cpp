@@ -326,12 +326,12 @@ TEST_F(ChartEditorLoop, AFocusedFieldHoldsTheKeysAndTheSoundTray) {
   // A stepper's field likewise.
   list->showList(false);
   auto stepper = widget("section_bpm");
-  stepper->hasFocus = true;
+  stepper->text_field->setHasFocus(true);
   e->blockPressWhileTypingOnStepper.push_back(stepper);
   press(Key::D);
   EXPECT_EQ(ChartingState::curSec, 1);
   EXPECT_TRUE(kit::G::sound().muteKeys.empty());
-  stepper->hasFocus = false;
+  stepper->text_field->setHasFocus(false);
   press(Key::D);
   EXPECT_EQ(ChartingState::curSec, 2);
 }

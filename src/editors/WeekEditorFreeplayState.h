@@ -48,6 +48,8 @@ class WeekEditorFreeplayState : public MusicBeatState {
 
  private:
   bool hasSongs() const { return !iconArray.empty(); }
+  // The icon field, as the typing guard takes it.
+  std::vector<std::shared_ptr<kit::InputText>> iconField_;
 };
 
 }  // namespace brisko

@@ -20,6 +20,7 @@
 #include "kit/Notice.h"
 #include "kit/ui/InputText.h"
 #include "kit/ui/UIButton.h"
+#include "kit/ui/UIGroup.h"
 #include "menus/MenuFixture.h"
 #include "platform/Event.h"
 
@@ -110,10 +111,15 @@ class WeekEditorTest : public menu_tests::MenuTest {
     up(modifier);
   }
 
-  // The screen's button of that label (null when none).
+  // The screen's button of that label, also inside tab pages (null when none).
   std::shared_ptr<kit::UIButton> button(const std::string& label) {
-    for (const auto& m : screen()->members)
+    std::vector<std::shared_ptr<kit::Basic>> todo(screen()->members.begin(), screen()->members.end());
+    while (!todo.empty()) {
+      auto m = todo.back();
+      todo.pop_back();
       if (auto b = std::dynamic_pointer_cast<kit::UIButton>(m); b && b->text() == label) return b;
+      if (auto g = std::dynamic_pointer_cast<kit::UIGroup>(m)) todo.insert(todo.end(), g->members().begin(), g->members().end());
+    }
     return nullptr;
   }
   void clickButton(const std::string& label) {

@@ -22,8 +22,8 @@ using testing_support::TestGame;
 
 namespace {
 
-constexpr kit::Color R = 0xFFFF0000, G_ = 0xFF00FF00, B = 0xFF0000FF, Y = 0xFFFFFF00, M = 0xFF808080,
-                     E = 0xFF404040, C1 = 0xFF00FFFF, C2 = 0xFFFF00FF;
+constexpr kit::Color R = 0xFFFF0000, G_ = 0xFF00FF00, B = 0xFF0000FF, Y = 0xFFFFFF00, E = 0xFF404040,
+                     C1 = 0xFF00FFFF, C2 = 0xFFFF00FF;
 
 // 6 × 6: red, green, blue and yellow 2 × 2 corners, dark edges, a middle of two columns (cyan,
 // magenta).

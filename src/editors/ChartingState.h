@@ -29,6 +29,7 @@
 #include "core/Song.h"
 #include "editors/AttachedFlxText.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "kit/FileReference.h"
 #include "kit/Group.h"
 #include "kit/Sound.h"
 #include "kit/Sprite.h"
@@ -95,7 +96,7 @@ class ChartingState : public MusicBeatState {
   bool ignoreWarnings = false;
   std::vector<kit::Value> undos;
   std::vector<std::array<std::string, 2>> eventStuff;
-  std::shared_ptr<void> _file;  // the save dialog in progress
+  std::shared_ptr<kit::FileReference> _file;  // the save dialog in progress
   int curEventSelected = 0;
   std::shared_ptr<SongChart> _song;
   ChartRowRef curSelectedNote;
@@ -191,9 +192,9 @@ class ChartingState : public MusicBeatState {
   double getYfromStrum(double strumTime, bool doZoomCalc = true) const;
   double getYfromStrumNotes(double strumTime, double beats) const;
   static int sortByTime(const ChartEventRow& a, const ChartEventRow& b);
-  void onSaveComplete();
-  void onSaveCancel();
-  void onSaveError();
+  void onSaveComplete(const kit::FileEvent& event);
+  void onSaveCancel(const kit::FileEvent& event);
+  void onSaveError(const kit::FileEvent& event);
   // The chart file name loadJson reads for a song at the current difficulty.
   static std::string chartFileName(const std::string& song);
 

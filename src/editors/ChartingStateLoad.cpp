@@ -8,6 +8,7 @@
 #include "core/CoolUtil.h"
 #include "core/Paths.h"
 #include "editors/ChartingState.h"
+#include "editors/EditorFiles.h"
 #include "kit/G.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
@@ -325,8 +326,9 @@ int ChartingState::sortByTime(const ChartEventRow& a, const ChartEventRow& b) {
   return 0;
 }
 
-void ChartingState::onSaveComplete() { _file = nullptr; }
-void ChartingState::onSaveCancel() { _file = nullptr; }
-void ChartingState::onSaveError() { _file = nullptr; }
+// The three ends of a save dialog: its listeners go with the reference; nothing is shown.
+void ChartingState::onSaveComplete(const kit::FileEvent&) { editorFiles::drop(_file); }
+void ChartingState::onSaveCancel(const kit::FileEvent& event) { onSaveComplete(event); }
+void ChartingState::onSaveError(const kit::FileEvent&) { editorFiles::drop(_file); }
 
 }  // namespace brisko

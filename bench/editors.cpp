@@ -2,6 +2,8 @@
 // an open 10-entry one (entries off screen cost nothing), and the dropdown's setData per entry, for
 // new entries and for relabelled ones. The game's own file chooser over a folder of 5,000 files: the
 // listing per entry, and its frame against one over a folder of 10 (rows off screen cost nothing).
+// The character editor: its character list over 5,000 files (per file), and one arrow nudge on a
+// 100-animation character with its offsets list rebuilt (per animation).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,14 +13,20 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "core/Paths.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "kit/Assets.h"
 #include "kit/FileChooser.h"
-#include "kit/Keyboard.h"
-#include "platform/Event.h"
 #include "kit/G.h"
 #include "kit/Game.h"
+#include "kit/Graphic.h"
+#include "kit/Keyboard.h"
 #include "kit/Sound.h"
 #include "kit/ui/UIEvents.h"
+#include "platform/Event.h"
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
 
@@ -202,5 +210,87 @@ void BM_FileChooserFrame5000To10(benchmark::State& state) {
   state.counters["ratio_5000_to_10"] = a > 0 ? b / a : 0;
 }
 BENCHMARK(BM_FileChooserFrame5000To10)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The character editor over a content root of its own: the game's assets linked in, a mods folder
+// the benchmark fills. Run from the source root.
+struct CharacterEditorScene {
+  std::filesystem::path root;
+  std::unique_ptr<kit::Game> game;
+
+  CharacterEditorScene() {
+    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+    brisko::ManifestResources::init();
+    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
+    root = std::filesystem::temp_directory_path() / ("brisko-bench-chared-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "mods" / "characters");
+    std::filesystem::create_directory_symlink(std::filesystem::current_path() / "assets", root / "assets");
+    brisko::Paths::setContentRoot(root.string() + "/");
+    kit::GameConfig c;
+    c.width = 1280;
+    c.height = 720;
+    c.initialState = [] { return std::make_shared<kit::UIState>(); };
+    game = std::make_unique<kit::Game>(c, nullptr);
+    game->step(0);
+  }
+  ~CharacterEditorScene() {
+    game.reset();
+    brisko::Paths::setContentRoot("");
+    brisko::Paths::resetForTests();
+    kit::G::bitmap().reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
+  std::shared_ptr<brisko::CharacterEditorState> open(const std::string& name) {
+    auto e = std::make_shared<brisko::CharacterEditorState>(name, false);
+    kit::G::switchState(e);
+    game->step(0);
+    return e;
+  }
+};
+
+void BM_CharacterListPerFile(benchmark::State& state) {
+  CharacterEditorScene scene;
+  const int files = 5000;
+  for (int i = 0; i < files; ++i) scene.write("mods/characters/c" + std::to_string(i) + ".json", "{}");
+  auto editor = scene.open("dad");
+  double seconds = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    editor->reloadCharacterDropDown();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ++runs;
+  }
+  state.counters["files"] = static_cast<double>(editor->characterList.size());
+  state.counters["us_per_file"] = runs ? seconds * 1e6 / (runs * static_cast<double>(editor->characterList.size())) : 0;
+}
+BENCHMARK(BM_CharacterListPerFile)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CharacterNudgePerAnimation(benchmark::State& state) {
+  CharacterEditorScene scene;
+  const int count = 100;
+  const char* prefixes[] = {"Dad idle dance", "Dad Sing Note LEFT", "Dad Sing Note DOWN", "Dad Sing Note UP",
+                            "Dad Sing Note RIGHT"};
+  std::string file = R"({"image": "characters/DAD", "position": [0, 380], "animations": [)";
+  for (int i = 0; i < count; ++i) {
+    file += std::string(i ? "," : "") + R"({"anim": "pose)" + std::to_string(i) + R"(", "name": ")" +
+            prefixes[i % 5] + R"(", "fps": 24, "offsets": [0, 0]})";
+  }
+  file += "]}";
+  scene.write("mods/characters/hundred.json", file);
+  auto editor = scene.open("hundred");
+  double seconds = 0;
+  int nudges = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (int i = 0; i < 50; ++i) editor->nudgeOffset(i % 4, 1);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    nudges += 50;
+  }
+  state.counters["animations"] = static_cast<double>(editor->char_->animationsArray.size());
+  state.counters["us_per_animation"] = nudges ? seconds * 1e6 / (nudges * static_cast<double>(count)) : 0;
+}
+BENCHMARK(BM_CharacterNudgePerAnimation)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

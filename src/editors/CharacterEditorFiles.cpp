@@ -6,6 +6,7 @@
 
 #include "core/Paths.h"
 #include "editors/CharacterEditorState.h"
+#include "editors/EditorFiles.h"
 #include "kit/G.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
@@ -238,7 +239,8 @@ void CharacterEditorState::tintHealthBar() {
 }
 
 void CharacterEditorState::reloadCharacterOptions() {
-  if (!created_ || !char_) return;
+  // Nothing until the character tab is there.
+  if (!imageInputText || !char_) return;
   setCharacterControls();
   resetHealthBarColor();
   if (leHealthIcon) leHealthIcon->changeIcon(char_->healthIcon);
@@ -326,7 +328,18 @@ std::string CharacterEditorState::characterFileText() const {
   if (source_.record.isMap())
     for (const std::string& key : source_.record.keys())
       if (!isFileKey(key)) record.set(key, source_.record.get(key));
-  return kit::toJson(record, true);
+  return editorFiles::jsonText(record);
 }
+
+void CharacterEditorState::saveCharacter() {
+  editorFiles::save(_file, characterFileText(), daAnim + ".json",
+                    {[this](const kit::FileEvent& e) { onSaveComplete(e); },
+                     [this](const kit::FileEvent& e) { onSaveCancel(e); },
+                     [this](const kit::FileEvent& e) { onSaveError(e); }});
+}
+
+void CharacterEditorState::onSaveComplete(const kit::FileEvent&) { editorFiles::drop(_file); }
+void CharacterEditorState::onSaveCancel(const kit::FileEvent&) { editorFiles::drop(_file); }
+void CharacterEditorState::onSaveError(const kit::FileEvent&) { editorFiles::drop(_file); }
 
 }  // namespace brisko

@@ -152,10 +152,13 @@ void CharacterEditorState::create() {
   // 12-13. The tab boxes and their controls.
   addTabs();
   add(changeBGbutton);
+  addSettingsUI();
+  addCharacterUI();
+  addAnimationsUI();
 
   // 14.
+  selectFirstTab();
   kit::G::mouse().visible = true;
-  created_ = true;
   reloadCharacterOptions();
   MusicBeatState::create();
 }

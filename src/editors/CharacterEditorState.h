@@ -14,13 +14,19 @@
 #include <vector>
 
 #include "core/MusicBeatState.h"
+#include "editors/FlxUIDropDownMenuCustom.h"
 #include "kit/Button.h"
 #include "kit/Camera.h"
+#include "kit/FileReference.h"
 #include "kit/Group.h"
 #include "kit/Object.h"
 #include "kit/Sprite.h"
 #include "kit/Text.h"
 #include "kit/Value.h"
+#include "kit/ui/CheckBox.h"
+#include "kit/ui/InputText.h"
+#include "kit/ui/NumericStepper.h"
+#include "kit/ui/TabMenu.h"
 #include "objects/Character.h"
 #include "objects/HealthIcon.h"
 
@@ -44,6 +50,8 @@ class CharacterEditorState : public MusicBeatState {
   std::string daAnim;
   bool goToPlayState = true;
   std::shared_ptr<kit::Object> camFollow;
+  std::shared_ptr<kit::TabMenu> UI_box;
+  std::shared_ptr<kit::TabMenu> UI_characterbox;
   std::shared_ptr<kit::Camera> camEditor;
   std::shared_ptr<kit::Camera> camHUD;
   std::shared_ptr<kit::Camera> camMenu;
@@ -55,12 +63,49 @@ class CharacterEditorState : public MusicBeatState {
   bool onPixelBG = false;
   double OFFSET_X = 300;
   std::string TemplateCharacter;
+  std::shared_ptr<FlxUIDropDownMenuCustom> charDropDown;
+  std::shared_ptr<kit::InputText> imageInputText;
+  std::shared_ptr<kit::InputText> healthIconInputText;
+  std::shared_ptr<kit::NumericStepper> singDurationStepper;
+  std::shared_ptr<kit::NumericStepper> scaleStepper;
+  std::shared_ptr<kit::NumericStepper> positionXStepper;
+  std::shared_ptr<kit::NumericStepper> positionYStepper;
+  std::shared_ptr<kit::NumericStepper> positionCameraXStepper;
+  std::shared_ptr<kit::NumericStepper> positionCameraYStepper;
+  std::shared_ptr<kit::CheckBox> flipXCheckBox;
+  std::shared_ptr<kit::CheckBox> noAntialiasingCheckBox;
+  std::shared_ptr<kit::NumericStepper> healthColorStepperR;
+  std::shared_ptr<kit::NumericStepper> healthColorStepperG;
+  std::shared_ptr<kit::NumericStepper> healthColorStepperB;
+  std::shared_ptr<FlxUIDropDownMenuCustom> ghostDropDown;
+  std::shared_ptr<FlxUIDropDownMenuCustom> animationDropDown;
+  std::shared_ptr<kit::InputText> animationInputText;
+  std::shared_ptr<kit::InputText> animationNameInputText;
+  std::shared_ptr<kit::InputText> animationIndicesInputText;
+  std::shared_ptr<kit::NumericStepper> animationNameFramerate;
+  std::shared_ptr<kit::CheckBox> animationLoopCheckBox;
+  // The save dialog in flight.
+  std::shared_ptr<kit::FileReference> _file;
 
-  // The "Playable Character" box of the settings tab (it has no field of its own in the layout).
-  bool playableChecked() const { return playable_; }
+  // The fields that hold the editor's keys off while one of them has the focus.
+  std::vector<std::shared_ptr<kit::InputText>> blockPressWhileTypingOn;
+
+  // The "Playable Character" box of the settings tab (it has no field of its own).
+  bool playableChecked() const;
+  const std::shared_ptr<kit::CheckBox>& playableCheckBox() const { return playableCheckBox_; }
 
   void create() override;
   void update(double elapsed) override;
+  // Text fields and steppers report here; other events are ignored.
+  void getEvent(const std::string& id, kit::Basic* sender, const kit::Value& data, const kit::Value& params) override;
+
+  // The three tabs.
+  void addSettingsUI();
+  void addCharacterUI();
+  void addAnimationsUI();
+  // "Add/Update" and "Remove" of the animations tab.
+  void addOrUpdateAnimation();
+  void removeAnimation();
 
   // The backdrop for `onPixelBG` and the character's side.
   void reloadBGs();
@@ -83,6 +128,10 @@ class CharacterEditorState : public MusicBeatState {
   void reloadCharacterOptions();
   void resetHealthBarColor();
   void saveCharacter();
+  // The three save handlers do one thing: they let the dialog go.
+  void onSaveComplete(const kit::FileEvent& e);
+  void onSaveCancel(const kit::FileEvent& e);
+  void onSaveError(const kit::FileEvent& e);
   // The text "Save Character" offers: the character as a tab-indented JSON file.
   std::string characterFileText() const;
   // "Load Template": the built-in template's values on the character and its ghost.
@@ -128,6 +177,7 @@ class CharacterEditorState : public MusicBeatState {
   // The tabs' side of the screen: building them, and what the rest of the editor reads and sets
   // through their controls.
   void addTabs();
+  void selectFirstTab();
   bool typing() const;
   bool characterListOpen() const;
   std::string ghostLabel() const;
@@ -139,9 +189,7 @@ class CharacterEditorState : public MusicBeatState {
 
   Source source_;
   std::string shownName_;  // the name of the file the shown character came from
-  bool playable_ = false;
-  bool created_ = false;
-  std::string ghostSelection_;
+  std::shared_ptr<kit::CheckBox> playableCheckBox_;
 
   friend class CharacterEditorTabs;
 };

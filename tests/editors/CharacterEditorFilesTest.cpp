@@ -10,6 +10,7 @@
 #include "kit/Json.h"
 #include "kit/Notice.h"
 #include "support/FilePermissions.h"
+#include "support/ScriptedFileDialog.h"
 
 namespace editor_tests {
 namespace {
@@ -56,6 +57,28 @@ TEST_F(CharacterEditorTest, AnUnchangedCharacterWritesExactlyTheTenKeysInOrder) 
   // Everything reads back as the file gave it.
   const kit::Value original = kit::parseJson(gameFile("assets/characters/dad.json"));
   for (const auto& key : kTen) EXPECT_EQ(kit::toJson(saved.get(key)), kit::toJson(original.get(key))) << key;
+}
+
+TEST_F(CharacterEditorTest, SaveHandsTheDialogTheFileUnderTheCharactersName) {
+  struct Case {
+    const char* name;
+    const char* proposed;
+  };
+  for (const Case& c : {Case{"dad", "dad.json"}, Case{"../../sneaky", "sneaky.json"}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::ScriptedFileDialog dialog;
+    auto e = editor(c.name);
+    const auto target = dir_ / "mods/characters/saved.json";
+    dialog.answerPath(target);
+    e->saveCharacter();
+    ASSERT_EQ(dialog.requests().size(), 1u);
+    EXPECT_EQ(dialog.requests()[0].kind, kit::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialog.requests()[0].proposedName, c.proposed);
+    EXPECT_EQ(dialog.requests()[0].text, e->characterFileText());
+    step(1.0 / 60, 2);
+    EXPECT_EQ(readAll(target.string()), e->characterFileText());
+    EXPECT_EQ(e->_file, nullptr);
+  }
 }
 
 TEST_F(CharacterEditorTest, SavingKeepsWhatElseTheFileHeld) {

@@ -171,5 +171,16 @@ TEST_F(CharacterEditorFrames, ThePreviewMovesAndZoomsUnderTheFixedHud) {
   capture("character-editor-moved.png");
 }
 
+TEST_F(CharacterEditorFrames, APlayerOnThePixelBackdropWithTheAnimationsTab) {
+  auto e = editor("bf");
+  clickButton(*e->changeBGbutton);
+  clickButton(*e->UI_characterbox->getTab("Animations"));
+  clickButton(*e->ghostDropDown->header->button);
+  stepFor(0.5);
+  EXPECT_EQ(e->UI_characterbox->selected_tab_id(), "Animations");
+  EXPECT_TRUE(e->ghostDropDown->isOpen());
+  capture("character-editor-pixel.png");
+}
+
 }  // namespace
 }  // namespace editor_tests

@@ -43,6 +43,68 @@ class CharacterEditorTabs : public CharacterEditorTest {
   }
 };
 
+TEST_F(CharacterEditorTabs, EveryControlStandsAtItsPlaceWithItsSettings) {
+  auto e = editor("dad");
+  EXPECT_DOUBLE_EQ(e->UI_box->x, 1280 - 275);
+  EXPECT_DOUBLE_EQ(e->UI_box->y, 25);
+  EXPECT_DOUBLE_EQ(e->UI_characterbox->x, e->UI_box->x - 100);
+  EXPECT_DOUBLE_EQ(e->UI_characterbox->y, e->UI_box->y + e->UI_box->height);
+  EXPECT_EQ(e->UI_characterbox->selected_tab_id(), "Character");
+  struct Place {
+    const char* tab;
+    kit::Object* control;
+    double x, y;
+  };
+  const std::vector<Place> places{
+      {"Settings", e->charDropDown.get(), 10, 30},         {"Settings", e->playableCheckBox().get(), 10, 60},
+      {"Character", e->imageInputText.get(), 15, 30},       {"Character", e->healthIconInputText.get(), 15, 65},
+      {"Character", e->singDurationStepper.get(), 15, 110}, {"Character", e->scaleStepper.get(), 15, 150},
+      {"Character", e->flipXCheckBox.get(), 95, 110},       {"Character", e->noAntialiasingCheckBox.get(), 95, 150},
+      {"Character", e->positionXStepper.get(), 205, 110},   {"Character", e->positionYStepper.get(), 265, 110},
+      {"Character", e->positionCameraXStepper.get(), 205, 150},
+      {"Character", e->positionCameraYStepper.get(), 265, 150},
+      {"Character", e->healthColorStepperR.get(), 15, 190}, {"Character", e->healthColorStepperG.get(), 80, 190},
+      {"Character", e->healthColorStepperB.get(), 145, 190},
+      {"Animations", e->animationInputText.get(), 15, 85},  {"Animations", e->animationNameInputText.get(), 15, 120},
+      {"Animations", e->animationIndicesInputText.get(), 15, 160},
+      {"Animations", e->animationNameFramerate.get(), 185, 85},
+      {"Animations", e->animationLoopCheckBox.get(), 185, 119},
+      {"Animations", e->animationDropDown.get(), 15, 30},   {"Animations", e->ghostDropDown.get(), 165, 30},
+  };
+  for (const Place& p : places) {
+    auto* box = std::string(p.tab) == "Settings" ? e->UI_box.get() : e->UI_characterbox.get();
+    const auto page = box->getTabGroup(p.tab);
+    ASSERT_NE(page, nullptr) << p.tab;
+    EXPECT_DOUBLE_EQ(p.control->x - page->x, p.x) << p.tab << " " << p.x << "," << p.y;
+    EXPECT_DOUBLE_EQ(p.control->y - page->y, p.y) << p.tab << " " << p.x << "," << p.y;
+  }
+  struct Settings {
+    kit::NumericStepper* stepper;
+    double step, value, min, max;
+    int decimals;
+  };
+  const std::vector<Settings> steppers{
+      {e->singDurationStepper.get(), 0.1, 6.1, 0, 999, 1},   {e->scaleStepper.get(), 0.1, 1, 0.05, 10, 1},
+      {e->positionXStepper.get(), 10, 0, -9000, 9000, 0},    {e->positionYStepper.get(), 10, 380, -9000, 9000, 0},
+      {e->positionCameraXStepper.get(), 10, 0, -9000, 9000, 0},
+      {e->healthColorStepperR.get(), 20, 123, 0, 255, 0},    {e->healthColorStepperB.get(), 20, 201, 0, 255, 0},
+      {e->animationNameFramerate.get(), 1, 24, 0, 240, 0},
+  };
+  for (const Settings& s : steppers) {
+    EXPECT_DOUBLE_EQ(s.stepper->stepSize, s.step);
+    EXPECT_DOUBLE_EQ(s.stepper->value(), s.value);
+    EXPECT_DOUBLE_EQ(s.stepper->min(), s.min);
+    EXPECT_DOUBLE_EQ(s.stepper->max(), s.max);
+    EXPECT_EQ(s.stepper->decimals(), s.decimals);
+  }
+  EXPECT_EQ(e->imageInputText->text(), "characters/DAD");
+  EXPECT_EQ(e->healthIconInputText->text(), "dad");
+  EXPECT_EQ(e->charDropDown->selectedLabel(), "dad");
+  EXPECT_FALSE(e->playableCheckBox()->checked);
+  EXPECT_EQ(e->flipXCheckBox->text(), "Flip X");
+  EXPECT_EQ(e->animationLoopCheckBox->text(), "Should it Loop?");
+}
+
 TEST_F(CharacterEditorTabs, IndicesComeOnlyFromAList) {
   struct Case {
     const char* text;

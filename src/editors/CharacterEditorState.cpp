@@ -5,13 +5,13 @@
 
 #include "core/Paths.h"
 #include "editors/MasterEditorMenu.h"
+#include "editors/TypingGuard.h"
 #include "kit/CursorGraphics.h"
 #include "kit/G.h"
 #include "kit/Keyboard.h"
 #include "kit/Mouse.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
-#include "menus/TitleState.h"
 #include "objects/BGSprite.h"
 #include "play/PlayState.h"
 #include "startup/DiscordClient.h"
@@ -230,17 +230,10 @@ void CharacterEditorState::update(double elapsed) {
   }
 
   // While a field has the focus the keys are the field's, the volume keys included.
-  kit::SoundFrontEnd& sound = kit::G::sound();
-  if (typing()) {
-    sound.muteKeys.clear();
-    sound.volumeDownKeys.clear();
-    sound.volumeUpKeys.clear();
+  if (typingGuard(blockPressWhileTypingOn)) {
     MusicBeatState::update(elapsed);
     return;
   }
-  sound.muteKeys = TitleState::muteKeys;
-  sound.volumeDownKeys = TitleState::volumeDownKeys;
-  sound.volumeUpKeys = TitleState::volumeUpKeys;
 
   if (!characterListOpen()) {
     kit::Keyboard& keys = kit::G::keys();

@@ -178,7 +178,6 @@ class CharacterEditorState : public MusicBeatState {
   // through their controls.
   void addTabs();
   void selectFirstTab();
-  bool typing() const;
   bool characterListOpen() const;
   std::string ghostLabel() const;
   void selectGhostEntry(const std::string& label);

@@ -279,8 +279,6 @@ bool CharacterEditorState::playableChecked() const {
   return playableCheckBox_ ? playableCheckBox_->checked : startsWith(daAnim, "bf");
 }
 
-bool CharacterEditorState::typing() const { return kit::InputText::firstFocused(blockPressWhileTypingOn) != nullptr; }
-
 bool CharacterEditorState::characterListOpen() const { return charDropDown && charDropDown->isOpen(); }
 
 std::string CharacterEditorState::ghostLabel() const { return ghostDropDown ? ghostDropDown->selectedLabel() : ""; }

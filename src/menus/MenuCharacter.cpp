@@ -62,7 +62,10 @@ bool MenuCharacter::apply(const std::string& path, std::string& error) {
     return false;
   }
   kit::JsonError jsonError;
-  kit::Value file = kit::parseJson(*text, &jsonError);
+  return useRecord(kit::parseJson(*text, &jsonError), error);
+}
+
+bool MenuCharacter::useRecord(const kit::Value& file, std::string& error) {
   if (!file.isMap()) {
     error = "it is no JSON object";
     return false;
@@ -74,12 +77,17 @@ bool MenuCharacter::apply(const std::string& path, std::string& error) {
     }
   }
   const std::string image = file.get("image").asString();
-  kit::FramesPtr frames = Paths::isPlainSegment(image) ? Paths::sparrowFrames("menucharacters/" + image) : nullptr;
+  // Both halves of the sheet must be there: the picture, then its description.
+  const std::string key = "menucharacters/" + image;
+  kit::FramesPtr frames =
+      Paths::isPlainSegment(image) && Paths::returnGraphic(key) ? Paths::sparrowFrames(key) : nullptr;
   if (!frames) {
     error = "its sheet \"menucharacters/" + image + "\" does not exist";
     return false;
   }
   setFrames(frames);
+  scale.set(kMenuScale, kMenuScale);
+  updateHitbox();
   animation.addByPrefix("idle", file.get("idle_anim").asString(), 24, true);
   animation.addByPrefix("confirm", file.get("confirm_anim").asString(), 24, false);
   // A scale that is missing or no number counts as 1, which keeps the menu's scale.

@@ -28,6 +28,12 @@ class MenuCharacter : public kit::Sprite {
   // Files loaded so far (each change of name loads once).
   int loadCount() const { return loads_; }
 
+  // Shows a menu character file's record as read (the menu-character editor's preview): the sheet,
+  // the two animations, the scale (1 or none keeps the menu's 0.7) and the offset, then "idle".
+  // False with the reason when it cannot be used (a text key missing, the sheet absent or its name
+  // no plain file name); the sprite is then left as it was.
+  bool useRecord(const kit::Value& file, std::string& error);
+
  private:
   bool apply(const std::string& path, std::string& error);
   int loads_ = 0;

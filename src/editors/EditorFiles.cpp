@@ -42,6 +42,11 @@ std::string kindMismatch(const kit::Value& record, const FileKind& kind) {
     const kit::Value& list = record.get(kind.nonEmptyList);
     if (list.isNull()) return "it is no " + kind.what + " (no \"" + kind.nonEmptyList + "\")";
     if (!list.isArray() || list.size() < 1) return "its \"" + kind.nonEmptyList + "\" list is empty";
+    if (kind.listNeedsObject) {
+      bool any = false;
+      for (size_t i = 0; i < list.size() && !any; ++i) any = list.at(i).isMap();
+      if (!any) return "its \"" + kind.nonEmptyList + "\" list holds no object";
+    }
   }
   return "";
 }

@@ -37,11 +37,12 @@ struct SaveHandlers {
 };
 
 // What makes a file one of an editor's kind: keys that must be there and not null, and optionally
-// one key that must hold a list with at least one element.
+// one key that must hold a list with at least one element (or at least one object).
 struct FileKind {
   std::string what;               // "week file", for the notice
   std::vector<std::string> keys;  // each present and not null
   std::string nonEmptyList;       // when set: a list with at least one element
+  bool listNeedsObject = false;   // ... of which at least one is an object
 };
 
 // The filter every editor's browse dialog uses: "JSON", extension "json".

@@ -1,0 +1,122 @@
+#pragma once
+// The two dialogue editors over a content root of their own per test: the game's assets/ linked in
+// and a mods/ folder the test fills, the menus' key and mouse helpers, typing as the window brings
+// it, and the presence lines recorded instead of going to the chat client.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Paths.h"
+#include "editors/DialogueEditorState.h"
+#include "kit/Game.h"
+#include "kit/Json.h"
+#include "kit/Notice.h"
+#include "kit/ui/InputText.h"
+#include "kit/ui/UIButton.h"
+#include "menus/MenuFixture.h"
+#include "platform/Event.h"
+
+namespace editor_tests {
+
+namespace Key = kit::Key;
+using brisko::DialogueEditorState;
+
+class DialogueEditorsTest : public menu_tests::MenuTest {
+ protected:
+  bool withWindow() const override { return true; }
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("brisko-dialed-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    std::filesystem::create_directories(dir_ / "mods");
+    std::filesystem::create_directory_symlink(std::filesystem::path(gameRoot()) / "assets", dir_ / "assets");
+    useRoot(dir_.string() + "/");
+    brisko::Paths::setCurrentModDirectory("");
+    savedLinePresence_ = DialogueEditorState::sendPresence;
+    DialogueEditorState::sendPresence = [this](const std::string& d, const std::string& s) { presence = {d, s}; };
+    kit::Notice::clear();
+    kit::Text::registerFont("VCR OSD Mono", gameRoot() + "assets/fonts/vcr.ttf");
+  }
+  void TearDown() override {
+    DialogueEditorState::sendPresence = savedLinePresence_;
+    kit::Notice::clear();
+    brisko::Paths::setCurrentModDirectory("");
+    MenuTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::shared_ptr<DialogueEditorState> lineEditor() { return open(std::make_shared<DialogueEditorState>()); }
+
+  // A file under the test's content root.
+  void put(const std::string& path, const std::string& text) {
+    const std::filesystem::path file = dir_ / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  static std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Focuses the field, selects all it holds and types `text` over it, as a player would.
+  void typeInto(kit::InputText& field, const std::string& text, bool keepFocus = false) {
+    field.setHasFocus(true);
+    field.select(0, field.length());
+    typeText(text);
+    if (!keepFocus) field.setHasFocus(false);
+  }
+  void typeText(const std::string& text) {
+    platform::Event e;
+    e.type = platform::EventType::TextInput;
+    e.text = text;
+    game().game->injectEvent(e);
+    step(1.0 / 60);
+  }
+  void pressWith(int modifier, int key) {
+    down(modifier);
+    press(key);
+    up(modifier);
+  }
+  void hold(std::initializer_list<int> keys, double seconds) {
+    for (int k : keys) down(k);
+    stepFor(seconds);
+    for (int k : keys) up(k);
+    step(1.0 / 60);
+  }
+
+  // The button of that label anywhere under `group` (null when none).
+  static std::shared_ptr<kit::UIButton> findButton(kit::SpriteGroup& group, const std::string& label) {
+    for (const auto& m : group.members()) {
+      if (auto b = std::dynamic_pointer_cast<kit::UIButton>(m); b && b->text() == label) return b;
+      if (auto g = std::dynamic_pointer_cast<kit::SpriteGroup>(m))
+        if (auto b = findButton(*g, label)) return b;
+    }
+    return nullptr;
+  }
+
+  // Draws the frame and keeps it as a PNG in the build folder.
+  void capture(const std::string& name) {
+    game().draw();
+    if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/" + name);
+  }
+
+  std::vector<std::string> presence;
+  std::filesystem::path dir_;
+
+ private:
+  decltype(DialogueEditorState::sendPresence) savedLinePresence_;
+};
+
+}  // namespace editor_tests

@@ -70,7 +70,7 @@ WeekEditorState::WeekEditorState(kit::Value week) {
 }
 
 void WeekEditorState::create() {
-  const double W = kit::G::width, H = kit::G::height;
+  const double W = kit::G::width;
   const bool aa = ClientPrefs::globalAntialiasing;
   const std::string vcr = Paths::fontPath("vcr.ttf");
 

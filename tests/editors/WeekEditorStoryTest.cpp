@@ -20,12 +20,6 @@ const std::vector<std::string> kNewWeekKeys{"songs",         "hideFreeplay", "we
                                             "weekCharacters", "storyName",   "weekName",       "freeplayColor",
                                             "hideStoryMode", "weekBefore",   "startUnlocked"};
 
-std::vector<std::string> names(const kit::Value& week) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < rec::songCount(week); ++i) out.push_back(rec::songName(rec::songs(week).at(i)));
-  return out;
-}
-
 TEST_F(WeekEditorTest, ANewWeekFromTheEditorsMenuShowsTheDefaultWeek) {
   brisko::Paths::setCurrentModDirectory("");
   open(std::make_shared<brisko::MasterEditorMenu>());
@@ -279,6 +273,27 @@ TEST_F(WeekEditorTest, SavedWeekLoadsBackToTheSameBytes) {
   WeekEditorState::saveWeek(again->weekFile);
   stepFor(0.1);
   EXPECT_EQ(readAll(dir_ / "mods/bonus/weeks/again.json"), text);
+}
+
+TEST_F(WeekEditorTest, AFailedOrCancelledSaveKeepsTheOldFileAndTheEdits) {
+  testing_support::ScriptedFileDialog dialog;
+  put("mods/bonus/weeks/bonus.json", "old");
+  auto e = storyTab();
+  typeInto(*e->displayNameInputText, "Edited");
+  dialog.answerError("the disk is full");
+  clickButton("Save Week");
+  dialog.answerCancel();
+  clickButton("Save Week");
+  // A folder that is not there cannot take the file.
+  dialog.answerPath(dir_ / "mods/bonus/nowhere/bonus.json");
+  clickButton("Save Week");
+  stepFor(0.1);
+  EXPECT_EQ(dialog.requests().size(), 3u);
+  EXPECT_EQ(readAll(dir_ / "mods/bonus/weeks/bonus.json"), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "mods/bonus/nowhere/bonus.json"));
+  EXPECT_EQ(rec::text(e->weekFile, "storyName"), "Edited");
+  EXPECT_EQ(WeekEditorState::_file, nullptr);
+  EXPECT_EQ(screen(), e.get());
 }
 
 TEST_F(WeekEditorTest, WhileAFieldHasTheFocusTheKeysAreTheFieldsAlone) {

@@ -1,4 +1,5 @@
 #include "play/PlayState.h"
+#include "play/NoteLanes.h"
 
 #include <cmath>
 
@@ -146,10 +147,7 @@ void PlayState::onFocus() {
   MusicBeatState::onFocus();
 }
 
-double PlayState::playbackTime(const std::shared_ptr<kit::Sound>& sound) {
-  if (!sound) return 0;
-  return sound->playedPosition().at(kit::G::ticks());
-}
+double PlayState::playbackTime(const std::shared_ptr<kit::Sound>& sound) { return lanes::playbackTime(sound); }
 
 void PlayState::resyncVocals() {
   if (finishTimer) return;
@@ -168,8 +166,7 @@ void PlayState::resyncVocals() {
 void PlayState::stepHit() {
   MusicBeatState::stepHit();
   const double target = Conductor::songPosition - Conductor::offset;
-  auto music = kit::G::sound().music;
-  bool drift = music && std::fabs(playbackTime(music) - target) > 20;
+  bool drift = lanes::musicDrifted(20, Conductor::offset);
   if (!drift && SONG && SONG->needsVoices && vocals) drift = std::fabs(playbackTime(vocals) - target) > 20;
   if (drift) resyncVocals();
 

@@ -16,6 +16,7 @@
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
 #include "kit/Tween.h"
+#include "play/NoteLanes.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -42,8 +43,7 @@ constexpr std::string_view kHey = "Hey!";
 constexpr const char* kGunshotSound = "gunshot";
 constexpr const char* kGunshotLibrary = "week4";
 
-// Two notes closer than this (ms) are one stacked note.
-constexpr double kStackedMs = 1;
+using lanes::kStackedMs;
 // Highest combo counted.
 constexpr int kMaxCombo = 9999;
 // How long the judgement text stays before its fade, and the fade.
@@ -86,14 +86,6 @@ T* memberAt(const std::shared_ptr<kit::TypedGroup<T>>& group, long long i) {
   return group->members[static_cast<size_t>(i)].get();
 }
 
-// A hit or a miss takes the note out of play.
-void dropNote(PlayState& p, const std::shared_ptr<Note>& note) {
-  if (!note) return;
-  note->kill();
-  if (p.notes) p.notes->remove(note, true);
-  note->destroy();
-}
-
 // The index of a note in the spawned notes' member list (-1 when it is not there), for the hooks.
 int indexInNotes(const PlayState& p, const Note* note) {
   if (!p.notes) return -1;
@@ -103,7 +95,7 @@ int indexInNotes(const PlayState& p, const Note* note) {
   return -1;
 }
 
-bool inNotes(const PlayState& p, const Note* note) { return indexInNotes(p, note) >= 0; }
+void dropNote(PlayState& p, const std::shared_ptr<Note>& note) { lanes::dropNote(p.notes.get(), note); }
 
 kit::Value typeValue(const Note& n) { return n.noteType ? kit::Value(*n.noteType) : kit::Value(); }
 
@@ -121,35 +113,12 @@ void setVoiceVolume(const PlayState& p, double v) {
   if (p.vocals) p.vocals->setVolume(v);
 }
 
-// Where the music is, as heard, at a moment of the game clock. Before the song's music plays
-// (countdown, a screen without music) the song clock stands for it.
-double musicTimeAt(const PlayState& p, double clockMs) {
-  auto& music = kit::G::sound().music;
-  if (p.startingSong || !music || !music->playing()) return Conductor::songPosition;
-  if (!(clockMs > 0)) clockMs = kit::G::sound().clockNowMs();  // a made-up event without a time
-  return music->playedPosition().at(clockMs);
-}
-
-// A player note that one press can judge at song time `at`: the hit window of the note, measured at
-// the press rather than at the last frame.
-bool pressable(const Note& n, double at) {
-  if (!n.exists || !n.alive || !n.mustPress || n.tooLate || n.wasGoodHit || n.isSustainNote) return false;
-  const double zone = Conductor::safeZoneOffset;
-  return n.strumTime > at - zone && n.strumTime < at + zone * n.earlyHitMult;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Keys
 
-int PlayState::getKeyFromEvent(int key) {
-  if (key == kit::Key::NONE) return -1;
-  for (size_t lane = 0; lane < keysArray.size(); ++lane)
-    for (int bound : keysArray[lane])
-      if (bound == key) return static_cast<int>(lane);
-  return -1;
-}
+int PlayState::getKeyFromEvent(int key) { return lanes::keyFromEvent(keysArray, key); }
 
 void PlayState::onKeyPress(const kit::KeyEvent& event) {
   const int key = getKeyFromEvent(event.keyCode);
@@ -159,40 +128,12 @@ void PlayState::onKeyPress(const kit::KeyEvent& event) {
 
   if (boyfriend && !boyfriend->stunned && generatedMusic && !endingSong) {
     const double lastTime = Conductor::songPosition;
-    const double at = musicTimeAt(*this, event.timeMs);
+    const double at = lanes::musicTimeAt(startingSong, event.timeMs);
     Conductor::songPosition = at;
 
-    bool canMiss = !ClientPrefs::ghostTapping;
-    std::vector<std::shared_ptr<Note>> lane;
-    if (notes) {
-      for (const auto& note : notes->members) {
-        if (!note || !pressable(*note, at)) continue;
-        canMiss = true;  // a note to hit somewhere: a press without one is a miss
-        if (note->noteData == key) lane.push_back(note);
-      }
-    }
-    // Earliest first; notes less than 1 ms apart are one stack, in any order.
-    std::sort(lane.begin(), lane.end(), [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) {
-      return a->strumTime < b->strumTime;
-    });
-
-    if (!lane.empty()) {
-      // The earliest note of the lane and every note stacked on it; nothing later.
-      bool stopped = false;
-      std::vector<std::shared_ptr<Note>> pressed;
-      for (const auto& note : lane) {
-        for (const auto& done : pressed) {
-          if (std::fabs(done->strumTime - note->strumTime) < kStackedMs) {
-            if (inNotes(*this, done.get())) dropNote(*this, done);  // judged already; normally gone
-          } else {
-            stopped = true;
-          }
-        }
-        if (stopped) break;
-        goodNoteHit(note);
-        pressed.push_back(note);
-      }
-    } else if (canMiss) {
+    const lanes::PressOutcome press =
+        lanes::judgePress(notes.get(), key, at, [this](const std::shared_ptr<Note>& note) { goodNoteHit(note); });
+    if (!press.hitAny && (press.noteInReach || !ClientPrefs::ghostTapping)) {
       noteMissPress(key);
       callOnLuas(kNoteMissPress, {kit::Value(key)});
       callOnHScript(kNoteMissPress, {kit::Value(key)});
@@ -243,17 +184,7 @@ void PlayState::keyShit() {
 
   if (boyfriend && !boyfriend->stunned && generatedMusic) {
     // Hold pieces in range while their key is down.
-    if (notes) {
-      auto& members = notes->members;
-      for (size_t i = 0; i < members.size(); ++i) {
-        std::shared_ptr<Note> note = members[i];
-        if (!note || !note->exists || !note->alive) continue;
-        const Note& n = *note;
-        if (n.isSustainNote && n.noteData >= 0 && n.noteData < 4 && held[n.noteData] && n.canBeHit && n.mustPress &&
-            !n.tooLate && !n.wasGoodHit)
-          goodNoteHit(note);
-      }
-    }
+    lanes::hitHeldPieces(notes.get(), held, [this](const std::shared_ptr<Note>& note) { goodNoteHit(note); });
     const bool anyHeld = held[0] || held[1] || held[2] || held[3];
     if (!anyHeld || endingSong) {
       const std::string& anim = animName(*boyfriend);
@@ -598,44 +529,15 @@ void PlayState::popUpScore(const std::shared_ptr<Note>& note) {
 }
 
 void PlayState::StrumPlayAnim(bool isDad, int id, double time) {
-  StrumNote* strum = isDad ? memberAt(strumLineNotes, id) : memberAt(playerStrums, id);
-  if (!strum) return;
-  strum->playAnim("confirm", true);
-  strum->resetAnim = time;
+  lanes::StrumPlayAnim(isDad ? strumLineNotes.get() : playerStrums.get(), id, time);
 }
 
 void PlayState::spawnNoteSplashOnNote(const std::shared_ptr<Note>& note) {
-  if (!ClientPrefs::noteSplashes || !note) return;
-  if (StrumNote* strum = memberAt(playerStrums, note->noteData)) spawnNoteSplash(strum->x, strum->y, note->noteData, note);
+  lanes::spawnNoteSplashOnNote(grpNoteSplashes.get(), playerStrums.get(), note);
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const std::shared_ptr<Note>& note) {
-  if (!grpNoteSplashes) return;
-  std::optional<std::string> skin = "noteSplashes";
-  if (SONG && SONG->splashSkin && !SONG->splashSkin->empty()) skin = *SONG->splashSkin;
-
-  double hue = 0, sat = 0, brt = 0;
-  const int dir = ((data % 4) + 4) % 4;
-  if (static_cast<size_t>(dir) < ClientPrefs::arrowHSV.size()) {
-    const auto& hsv = ClientPrefs::arrowHSV[static_cast<size_t>(dir)];
-    hue = (hsv.size() > 0 ? hsv[0] : 0) / 360.0;
-    sat = (hsv.size() > 1 ? hsv[1] : 0) / 100.0;
-    brt = (hsv.size() > 2 ? hsv[2] : 0) / 100.0;
-  }
-  kit::Color color = 0xFFFFFFFF;
-  if (note) {
-    skin = note->noteSplashTexture;
-    hue = note->noteSplashHue;
-    sat = note->noteSplashSat;
-    brt = note->noteSplashBrt;
-    color = note->color();
-  }
-
-  auto splash = grpNoteSplashes->recycle([x, y, data] { return std::make_shared<NoteSplash>(x, y, data); });
-  if (!splash) return;
-  splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
-  splash->setColor(color);
-  grpNoteSplashes->add(splash);
+  lanes::spawnNoteSplash(grpNoteSplashes.get(), x, y, data, note);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "kit/Ease.h"
 #include "kit/G.h"
 #include "kit/Log.h"
+#include "play/NoteLanes.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 
@@ -74,18 +75,6 @@ std::string lowerAscii(std::string s) {
 bool endsWith(const std::string& s, const char* tail) {
   const size_t n = std::char_traits<char>::length(tail);
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
-// The note type of a chart row: its text, the built-in type its number names, none for a number
-// outside the built-in list.
-std::optional<std::string> rowNoteType(const ChartNoteRow& row) {
-  const kit::Value& cell = row.cell(3);
-  if (cell.isNumber()) {
-    const double d = cell.asNumber();
-    const auto& list = ChartingState::noteTypeList;
-    if (!(std::isfinite(d) && d >= 0 && d < static_cast<double>(list.size()))) return std::nullopt;
-  }
-  return row.noteType();
 }
 
 }  // namespace
@@ -160,62 +149,13 @@ void PlayState::generateSong(const std::string&) {
   }
 
   // Notes and hold pieces, in chart order; each note links to the one made before it.
-  const double halfWidth = kit::G::width / 2.0;
-  auto place = [&](Note& note) {
-    if (note.mustPress) {
-      note.x += halfWidth;
-    } else if (ClientPrefs::middleScroll) {
-      note.x += 310;
-      if (note.noteData > 1) note.x += halfWidth + 25;
-    }
-  };
-  const double stepCrochet = Conductor::stepCrochet;
-  for (const auto& section : song.notes) {
-    if (!section) continue;
-    for (const ChartNoteRow& row : section->sectionNotes) {
-      const double rawLane = row.cell(1).asNumber(0);
-      if (!std::isfinite(rawLane) || rawLane < 0 || rawLane > 1e9) continue;  // no lane: not a note
-      const double time = row.strumTime();
-      if (!std::isfinite(time)) continue;
-      const int lane = static_cast<int>(std::fmod(rawLane, 4.0));
-      const bool side = rawLane > 3 ? !section->mustHitSection : section->mustHitSection;
-      const bool gfNote = section->gfSection && rawLane < 4;
-
-      std::shared_ptr<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
-      auto head = std::make_shared<Note>(time, lane, previous);
-      head->mustPress = side;
-      const double sustain = row.sustainLength();
-      head->sustainLength = std::isfinite(sustain) ? sustain : 0;
-      head->gfNote = gfNote;
-      head->set_noteType(rowNoteType(row));
-      head->scrollFactor.set(0, 0);
-
-      const double pieces = stepCrochet > 0 ? std::floor(head->sustainLength / stepCrochet) : 0;
-      unspawnNotes.push_back(head);
-      isYourTurn = side;
-
-      if (pieces >= 1) {
-        // A piece sits a fraction of a step behind its step, by the speed as the chart shows it.
-        double shownSpeed = std::floor(songSpeed * 100 + 0.5) / 100;
-        if (!(shownSpeed > 0)) shownSpeed = songSpeed;
-        const int count = static_cast<int>(std::min(pieces, 1e6));
-        for (int k = 0; k <= count; ++k) {
-          auto piece = std::make_shared<Note>(time + stepCrochet * k + stepCrochet / shownSpeed, lane,
-                                              unspawnNotes.back(), true);
-          piece->mustPress = side;
-          piece->gfNote = gfNote;
-          piece->set_noteType(head->noteType);
-          piece->scrollFactor.set(0, 0);
-          unspawnNotes.push_back(piece);
-          place(*piece);
-        }
-      }
-      place(*head);
-
-      const std::string key = head->noteType.value_or("");
-      if (head->noteType && !noteTypeMap.count(key)) noteTypeMap[key] = true;
-    }
-  }
+  lanes::ChartNotesOptions options;
+  options.pieceSpeed = songSpeed;
+  lanes::chartToNotes(song, options, unspawnNotes, [this](Note& head) {
+    isYourTurn = head.mustPress;
+    const std::string key = head.noteType.value_or("");
+    if (head.noteType && !noteTypeMap.count(key)) noteTypeMap[key] = true;
+  });
 
   // The chart's own events.
   if (song.events) {
@@ -226,8 +166,7 @@ void PlayState::generateSong(const std::string&) {
     });
   }
 
-  std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
-                   [](const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) { return sortByShit(a, b) < 0; });
+  lanes::sortNotes(unspawnNotes);
   if (eventNotes.size() > 1)
     std::stable_sort(eventNotes.begin(), eventNotes.end(),
                      [](const EventNote& a, const EventNote& b) { return sortByTime(a, b) < 0; });
@@ -264,9 +203,7 @@ void PlayState::eventPushed(const EventNote& event) {
 }
 
 int PlayState::sortByShit(const std::shared_ptr<Note>& a, const std::shared_ptr<Note>& b) {
-  if (a->strumTime < b->strumTime) return -1;
-  if (a->strumTime > b->strumTime) return 1;
-  return 0;
+  return lanes::sortByShit(a, b);
 }
 
 int PlayState::sortByTime(const EventNote& a, const EventNote& b) {
@@ -299,45 +236,11 @@ double PlayState::set_songSpeed(double value) {
 }
 
 void PlayState::generateStaticArrows(int player) {
-  const double rowX = ClientPrefs::middleScroll ? STRUM_X_MIDDLESCROLL : STRUM_X;
-  const double rowY = strumLine ? strumLine->y : 0;
-  for (int i = 0; i < 4; ++i) {
-    const double targetAlpha = player < 1 && ClientPrefs::middleScroll ? 0 : 1;
-    auto arrow = std::make_shared<StrumNote>(rowX, rowY, i, player);
-    arrow->downScroll = ClientPrefs::downScroll;
-
-    if (isStoryMode) {
-      arrow->setAlpha(targetAlpha);
-    } else {
-      arrow->y -= 10;
-      arrow->setAlpha(0);
-      StrumNote* a = arrow.get();
-      kit::TweenOptions options;
-      options.ease = kit::ease::circOut;
-      options.startDelay = 0.5 + 0.2 * i;
-      kit::Tween::tween(
-          std::shared_ptr<void>(arrow),
-          {kit::TweenField{"y", [a] { return a->y; }, [a](double v) { a->y = v; }, arrow->y + 10},
-           kit::TweenField{"alpha", [a] { return a->alpha(); }, [a](double v) { a->setAlpha(v); }, targetAlpha}},
-          1, options);
-    }
-
-    if (player == 1) {
-      if (!playerStrums) playerStrums = std::make_shared<kit::TypedGroup<StrumNote>>();
-      playerStrums->add(arrow);
-    } else {
-      if (ClientPrefs::middleScroll) {
-        arrow->x += 310;
-        if (i > 1) arrow->x += kit::G::width / 2.0 + 25;
-      }
-      if (!opponentStrums) opponentStrums = std::make_shared<kit::TypedGroup<StrumNote>>();
-      opponentStrums->add(arrow);
-    }
-
-    if (!strumLineNotes) strumLineNotes = std::make_shared<kit::TypedGroup<StrumNote>>();
-    strumLineNotes->add(arrow);
-    arrow->postAddedToGroup();
-  }
+  lanes::ReceptorOptions options;
+  options.y = strumLine ? strumLine->y : 0;
+  options.middleScrollOpponentAlpha = 0;
+  options.intro = !isStoryMode;
+  lanes::generateStaticArrows({&strumLineNotes, &opponentStrums, &playerStrums}, player, options);
 }
 
 }  // namespace brisko

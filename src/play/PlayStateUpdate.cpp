@@ -12,6 +12,7 @@
 #include "kit/G.h"
 #include "kit/Keyboard.h"
 #include "menus/TitleState.h"
+#include "play/NoteLanes.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -78,40 +79,15 @@ std::vector<kit::Value>& elapsedArgs(double elapsed) {
 }
 
 // The per-note step of the frame for one living spawned note.
-void updateNote(PlayState& p, const std::shared_ptr<Note>& note, double beatMs, double laneWidth) {
+void updateNote(PlayState& p, const std::shared_ptr<Note>& note, double beatMs) {
   Note& n = *note;
-  const auto& row = n.mustPress ? p.playerStrums : p.opponentStrums;
-  StrumNote* strum = nullptr;
-  if (row && n.noteData >= 0 && static_cast<size_t>(n.noteData) < row->members.size())
-    strum = row->members[static_cast<size_t>(n.noteData)].get();
+  StrumNote* strum = lanes::receptorOf(n, p.playerStrums.get(), p.opponentStrums.get());
   const double songPos = Conductor::songPosition;
 
   // 1-6. Distance to the receptor and the copies of its place, angle and alpha.
   if (strum) {
-    const double distance =
-        (strum->downScroll ? 0.45 : -0.45) * (songPos - n.strumTime) * p.songSpeed * ClientPrefs::noteScale;
-    n.distance = distance;
-    const double dir = strum->direction * kPi / 180;
-    if (n.copyAngle) n.angle = strum->direction - 90 + strum->angle + n.offsetAngle;
-    if (n.copyAlpha) n.setAlpha(strum->alpha() * n.multAlpha);
-    if (n.copyX) n.x = strum->x + n.offsetX + std::cos(dir) * distance;
-    if (n.copyY) {
-      n.y = strum->y + n.offsetY + std::sin(dir) * distance;
-      if (strum->downScroll && n.isSustainNote) {
-        // A down-scroll hold hangs from its note: its pieces are moved up to meet it.
-        if (endsWith(animName(n), "end")) {
-          n.y += 10.5 * (beatMs / 400) * 1.5 * p.songSpeed + 46 * (p.songSpeed - 1);
-          n.y -= 46 * (1 - beatMs / 600) * p.songSpeed;
-          if (PlayState::isPixelStage)
-            n.y += 8 + (6 - n.originalHeightForCalcs) * PlayState::daPixelZoom;
-          else
-            n.y -= 19;
-        }
-        n.y += laneWidth / 2 - 60.5 * (p.songSpeed - 1);
-        const double bpm = PlayState::SONG ? PlayState::SONG->bpm : Conductor::bpm;
-        n.y += 27.5 * (bpm / 100 - 1) * (p.songSpeed - 1);
-      }
-    }
+    const double bpm = PlayState::SONG ? PlayState::SONG->bpm : Conductor::bpm;
+    lanes::followReceptor(n, *strum, songPos, p.songSpeed, beatMs, bpm);
   }
 
   // 7-8. The opponent's notes hit themselves; in auto-play the player's do too.
@@ -126,25 +102,7 @@ void updateNote(PlayState& p, const std::shared_ptr<Note>& note, double beatMs, 
   if (!n.exists) return;  // a hit took it away
 
   // 9. A held piece is cut at the receptor's centre.
-  if (strum && strum->sustainReduce && n.isSustainNote &&
-      ((n.mustPress && (n.wasGoodHit || (n.prevNote->wasGoodHit && !n.canBeHit))) || (!n.mustPress && !n.ignoreNote))) {
-    const double center = strum->y + n.offsetY + laneWidth / 2;
-    if (n.scale.y != 0 && n.scale.x != 0) {
-      if (strum->downScroll) {
-        if (n.y - n.offset.y * n.scale.y + n.height >= center) {
-          kit::Rect clip(0, 0, n.frameWidth, n.frameHeight);
-          clip.height = (center - n.y) / n.scale.y;
-          clip.y = n.frameHeight - clip.height;
-          n.setClipRect(clip);
-        }
-      } else if (n.y + n.offset.y * n.scale.y <= center) {
-        kit::Rect clip(0, 0, n.width / n.scale.x, n.height / n.scale.y);
-        clip.y = (center - n.y) / n.scale.y;
-        clip.height -= clip.y;
-        n.setClipRect(clip);
-      }
-    }
-  }
+  if (strum) lanes::clipAtReceptor(n, *strum);
 
   // 10. Past its time by the removal delay: a late player note is a miss, and the note goes.
   if (songPos > p.noteKillOffset + n.strumTime) {
@@ -311,33 +269,13 @@ void PlayState::update(double elapsed) {
   doDeathCheck();
 
   // 22. Notes due within the horizon join the spawned notes, from the front of the sorted list.
-  if (notes && !unspawnNotes.empty() && unspawnNotes.front()) {
-    const double horizon = songSpeed < 1 ? kSpawnHorizon / songSpeed : kSpawnHorizon;
-    size_t due = 0;
-    while (due < unspawnNotes.size() && unspawnNotes[due] &&
-           unspawnNotes[due]->strumTime - Conductor::songPosition < horizon) {
-      notes->insert(0, unspawnNotes[due]);
-      ++due;
-    }
-    if (due > 0) unspawnNotes.erase(unspawnNotes.begin(), unspawnNotes.begin() + static_cast<std::ptrdiff_t>(due));
-  }
+  if (notes) lanes::spawnDue(*notes, unspawnNotes, kSpawnHorizon, songSpeed);
 
   // 23. Every spawned note moves toward its receptor, hits itself when due, is clipped and removed.
   if (generatedMusic && notes) {
     const double bpm = SONG ? SONG->bpm : Conductor::bpm;
     const double beatMs = bpm > 0 ? 1000 * (60 / bpm) : Conductor::crochet;
-    const double laneWidth = Note::swagWidth();
-    auto& members = notes->members;
-    for (size_t i = 0; i < members.size();) {
-      Note* raw = members[i].get();
-      if (!raw || !raw->exists || !raw->alive) {
-        ++i;
-        continue;
-      }
-      std::shared_ptr<Note> note = members[i];  // kept while a hit takes it out of the group
-      updateNote(*this, note, beatMs, laneWidth);
-      if (i < members.size() && members[i].get() == raw) ++i;
-    }
+    lanes::forEachLiving(*notes, [&](const std::shared_ptr<Note>& note) { updateNote(*this, note, beatMs); });
   }
 
   // 24. Chart events that are due.

@@ -16,6 +16,7 @@
 #include "play/PlayState.h"
 #include "scripting/BriskoLua.h"
 #include "scripting/HScript.h"
+#include "scripting/ScriptStartValues.h"
 #include "startup/ClientPrefs.h"
 
 namespace brisko {
@@ -219,13 +220,6 @@ constexpr ScriptClass kScriptClasses[] = {
     {"Note", "Note"},
 };
 
-kit::Value entryOrNull(const std::vector<std::string>& list, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
-  return kit::Value(list[static_cast<size_t>(index)]);
-}
-
-kit::Value textOrNull(const std::optional<std::string>& s) { return s ? kit::Value(*s) : kit::Value(); }
-
 template <class T>
 kit::Value objectOrNull(const std::shared_ptr<T>& p) {
   return p ? kit::Value::object(p) : kit::Value();
@@ -329,71 +323,11 @@ void PlayState::startScript() {
   for (const ScriptClass& c : kScriptClasses) set(c.name, kit::Reflect::classValue(c.registered));
   set("CENTER", "center");
 
-  const auto& chart = SONG;
   set("camZooming", camZooming);
   set("health", health);
   set("healthDisplay", healthDisplay);
   set("defaultCamZoom", defaultCamZoom);
-  set("curBpm", Conductor::bpm);
-  set("bpm", chart ? kit::Value(chart->bpm) : kit::Value());
-  set("scrollSpeed", chart ? kit::Value(chart->speed) : kit::Value());
-  set("crochet", Conductor::crochet);
-  set("stepCrochet", Conductor::stepCrochet);
-  {
-    auto& music = kit::G::sound().music;
-    set("songLength", music ? music->length() : 0.0);
-  }
-  set("songName", chart ? textOrNull(chart->song) : kit::Value());
-  set("startedCountdown", false);
-  set("isStoryMode", isStoryMode);
-  set("difficulty", storyDifficulty);
-  set("difficultyName", entryOrNull(CoolUtil::difficulties, storyDifficulty));
-  set("weekRaw", storyWeek);
-  set("week", entryOrNull(WeekData::weeksList, storyWeek));
-  set("seenCutscene", seenCutscene);
-  set("cameraX", 0);
-  set("cameraY", 0);
-  set("screenWidth", kit::G::width);
-  set("screenHeight", kit::G::height);
-  for (const char* counter : {"curBeat", "curStep", "curDecBeat", "curDecStep", "score", "misses", "hits", "rating"})
-    set(counter, 0);
-  set("ratingName", "");
-  set("ratingFC", "");
-  for (const char* flag : {"inGameOver", "mustHitSection", "altAnim", "gfSection"}) set(flag, false);
-  set("healthGainMult", healthGain);
-  set("healthLossMult", healthLoss);
-  set("instakillOnMiss", instakillOnMiss);
-  set("botplay", cpuControlled);
-  set("practice", practiceMode);
-  set("noteScale", ClientPrefs::noteScale);
-  for (int i = 0; i < 4; ++i) {
-    const std::string digit = std::to_string(i);
-    for (const char* row : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
-      set(row + digit, 0);
-  }
-  set("defaultBoyfriendX", BF_X);
-  set("defaultBoyfriendY", BF_Y);
-  set("defaultOpponentX", DAD_X);
-  set("defaultOpponentY", DAD_Y);
-  set("defaultGirlfriendX", GF_X);
-  set("defaultGirlfriendY", GF_Y);
-  set("boyfriendName", chart ? textOrNull(chart->player1) : kit::Value());
-  set("dadName", chart ? textOrNull(chart->player2) : kit::Value());
-  set("gfName", chart ? textOrNull(chart->gfVersion) : kit::Value());
-  set("downscroll", ClientPrefs::downScroll);
-  set("middlescroll", ClientPrefs::middleScroll);
-  set("framerate", ClientPrefs::framerate);
-  set("ghostTapping", ClientPrefs::ghostTapping);
-  set("hideHud", ClientPrefs::hideHud);
-  set("timeBarType", ClientPrefs::timeBarType);
-  set("scoreZoom", ClientPrefs::scoreZoom);
-  set("cameraZoomOnBeat", ClientPrefs::camZooms);
-  set("flashingLights", ClientPrefs::flashing);
-  set("noteOffset", ClientPrefs::noteOffset);
-  set("healthBarAlpha", ClientPrefs::healthBarAlpha);
-  set("noResetButton", ClientPrefs::noReset);
-  set("lowQuality", ClientPrefs::lowQuality);
-  set("buildTarget", BriskoLua::buildTarget());
+  copyScriptStartValues(ScriptHost::Song, this, set);
 
   // Held for the run: a program that ends the song from its top level may drop the screen's hold.
   std::shared_ptr<HScript> running = script;

@@ -24,6 +24,7 @@
 #include "play/ModchartText.h"
 #include "play/PlayState.h"
 #include "scripting/LuaHelper.h"
+#include "scripting/ScriptStartValues.h"
 #include "startup/ClientPrefs.h"
 #include "startup/DiscordClient.h"
 
@@ -68,13 +69,6 @@ void getGlobal(lua_State* L, const std::string& name) {
   lua_pushlstring(L, name.data(), name.size());
   lua_rawget(L, LUA_GLOBALSINDEX);
 }
-
-kit::Value atOrNull(const std::vector<std::string>& list, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return {};
-  return kit::Value(list[static_cast<size_t>(index)]);
-}
-
-kit::Value optionalText(const std::optional<std::string>& s) { return s ? kit::Value(*s) : kit::Value(); }
 
 }  // namespace
 
@@ -146,83 +140,13 @@ BriskoLua::BriskoLua(const std::string& script) {
 
   // The globals, in the order scripts have always seen them.
   auto play = PlayState::instance;
-  auto chart = PlayState::SONG;
   set("Function_Stop", Function_Stop);
   set("Function_Continue", Function_Continue);
   set("luaDebugMode", false);
   set("luaDeprecatedWarnings", true);
   set("inChartEditor", false);
-  set("curBpm", Conductor::bpm);
-  set("bpm", chart ? kit::Value(chart->bpm) : kit::Value());
-  set("scrollSpeed", chart ? kit::Value(chart->speed) : kit::Value());
-  set("crochet", Conductor::crochet);
-  set("stepCrochet", Conductor::stepCrochet);
-  {
-    auto& music = kit::G::sound().music;
-    set("songLength", music ? music->length() : 0.0);
-  }
-  set("songName", chart ? optionalText(chart->song) : kit::Value());
-  set("startedCountdown", false);
-  set("isStoryMode", PlayState::isStoryMode);
-  set("difficulty", PlayState::storyDifficulty);
-  set("difficultyName", atOrNull(CoolUtil::difficulties, PlayState::storyDifficulty));
-  set("weekRaw", PlayState::storyWeek);
-  set("week", atOrNull(WeekData::weeksList, PlayState::storyWeek));
-  set("seenCutscene", PlayState::seenCutscene);
-  set("require", false);
-  set("os", false);
-  set("cameraX", 0);
-  set("cameraY", 0);
-  set("screenWidth", kit::G::width);
-  set("screenHeight", kit::G::height);
-  set("curBeat", 0);
-  set("curStep", 0);
-  set("score", 0);
-  set("misses", 0);
-  set("hits", 0);
-  set("rating", 0);
-  set("ratingName", "");
-  set("ratingFC", "");
-  set("version", trimmed(MainMenuState::vextoEngineVersion));
-  set("inGameOver", false);
-  set("mustHitSection", false);
-  set("altAnim", false);
-  set("gfSection", false);
-  set("healthGainMult", play ? kit::Value(play->healthGain) : kit::Value(1.0));
-  set("healthLossMult", play ? kit::Value(play->healthLoss) : kit::Value(1.0));
-  set("instakillOnMiss", play ? play->instakillOnMiss : false);
-  set("botPlay", play ? play->cpuControlled : false);
-  set("practice", play ? play->practiceMode : false);
-  for (int i = 0; i < 4; ++i) {
-    const std::string digit = std::to_string(i);
-    set("defaultPlayerStrumX" + digit, 0);
-    set("defaultPlayerStrumY" + digit, 0);
-    set("defaultOpponentStrumX" + digit, 0);
-    set("defaultOpponentStrumY" + digit, 0);
-  }
-  set("defaultBoyfriendX", play ? play->BF_X : 0.0);
-  set("defaultBoyfriendY", play ? play->BF_Y : 0.0);
-  set("defaultOpponentX", play ? play->DAD_X : 0.0);
-  set("defaultOpponentY", play ? play->DAD_Y : 0.0);
-  set("defaultGirlfriendX", play ? play->GF_X : 0.0);
-  set("defaultGirlfriendY", play ? play->GF_Y : 0.0);
-  set("boyfriendName", chart ? optionalText(chart->player1) : kit::Value());
-  set("dadName", chart ? optionalText(chart->player2) : kit::Value());
-  set("gfName", chart ? optionalText(chart->gfVersion) : kit::Value());
-  set("downscroll", ClientPrefs::downScroll);
-  set("middlescroll", ClientPrefs::middleScroll);
-  set("framerate", ClientPrefs::framerate);
-  set("ghostTapping", ClientPrefs::ghostTapping);
-  set("hideHud", ClientPrefs::hideHud);
-  set("timeBarType", ClientPrefs::timeBarType);
-  set("scoreZoom", ClientPrefs::scoreZoom);
-  set("cameraZoomOnBeat", ClientPrefs::camZooms);
-  set("flashingLights", ClientPrefs::flashing);
-  set("noteOffset", ClientPrefs::noteOffset);
-  set("healthBarAlpha", ClientPrefs::healthBarAlpha);
-  set("noResetButton", ClientPrefs::noReset);
-  set("lowQuality", ClientPrefs::lowQuality);
-  set("buildTarget", buildTarget());
+  copyScriptStartValues(ScriptHost::Lua, play.get(),
+                        [this](const std::string& name, const kit::Value& value) { set(name, value); });
 
   // Every callback set, bound to this script; then the presence callback.
   for (const auto& cb : LuaCallbacks::all())

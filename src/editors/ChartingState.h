@@ -28,6 +28,7 @@
 #include "core/MusicBeatState.h"
 #include "core/Song.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/ChartSections.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "kit/FileReference.h"
 #include "kit/Group.h"
@@ -104,7 +105,8 @@ class ChartingState : public MusicBeatState {
   kit::SoundPtr vocals;
   std::string currentSongName;
   int sectionToCopy = 0;
-  std::optional<std::vector<kit::Value>> notesCopied;
+  // What "Copy Section" took (empty until the first copy).
+  SectionCopyBuffer notesCopied;
   int currentType = 0;
 
   // --- View, geometry and screen objects --------------------------------------------------------

@@ -271,16 +271,7 @@ double ChartingState::sectionStartTime(int add) const {
   if (slot.index == index && slot.generation == chartGeneration_ && slot.sections == _song->notes.size() &&
       (slot.bpm == _song->bpm || (std::isnan(slot.bpm) && std::isnan(_song->bpm))))
     return slot.value;
-  double bpm = _song->bpm;
-  double position = 0;
-  const int count = std::min<int>(curSec + add, static_cast<int>(_song->notes.size()));
-  for (int i = 0; i < count; ++i) {
-    const auto& s = _song->notes[static_cast<size_t>(i)];
-    if (!s) continue;
-    // A tempo change without a usable tempo keeps the tempo in force, as the grid does.
-    if (s->changeBPM && s->bpm && *s->bpm > 0) bpm = *s->bpm;
-    if (bpm > 0) position += (60000.0 / bpm) * getSectionBeats(i);
-  }
+  const double position = chartSectionStart(*_song, index);
   slot = SectionStart{index, _song->bpm, _song->notes.size(), chartGeneration_, position};
   return position;
 }

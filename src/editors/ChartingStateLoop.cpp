@@ -108,15 +108,7 @@ void ChartingState::updateZoom() {
 
 void ChartingState::addSection(double sectionBeats) {
   chartChanged();
-  auto section = std::make_shared<ChartSection>();
-  section->sectionBeats = sectionBeats;
-  section->bpm = _song->bpm;
-  section->changeBPM = false;
-  section->mustHitSection = true;
-  section->gfSection = false;
-  section->altAnim = false;
-  section->typeOfSection = 0;
-  _song->notes.push_back(section);
+  appendSection(*_song, sectionBeats);
 }
 
 void ChartingState::autosaveSong() {
@@ -200,6 +192,7 @@ void ChartingState::deleteNote(const Note& note) {
       if (rows[i].cell(0).isNumber() && rows[i].cell(0).asNumber() == note.strumTime && rows[i].cell(1).isNumber() &&
           rows[i].cell(1).asNumber() == data) {
         removeAt(ChartRowRef{ChartRowRef::Kind::Note, curSec, i});
+        notesCopied.rowRemoved(curSec, i, rows[i]);
         rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
         break;
       }
@@ -271,8 +264,9 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
 
 void ChartingState::clearSong() {
   chartChanged();
-  for (auto& section : _song->notes)
-    if (section) section->sectionNotes.clear();
+  for (size_t i = 0; i < _song->notes.size(); ++i)
+    if (_song->notes[i]) notesCopied.sectionCleared(static_cast<int>(i), _song->notes[i]->sectionNotes);
+  clearAllNotes(*_song);
   curSelectedNote = curSelectedNote.isNote() ? ChartRowRef() : curSelectedNote;
   updateGrid();
 }

@@ -219,6 +219,8 @@ TEST_F(MenuCharacterEditorTest, WhileAFieldHasTheFocusTheKeysAreItsAlone) {
   press(Key::ESCAPE);
   stepFor(1.0);
   EXPECT_TRUE(shows("editors.MasterEditorMenu"));
+  ASSERT_NE(kit::G::sound().music, nullptr);
+  EXPECT_NE(kit::G::sound().music->asset()->path().find("freakyMenu"), std::string::npos);
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ TEST_F(WeekEditorTest, SavedWeekLoadsBackToTheSameBytes) {
   press(Key::ESCAPE);
   stepFor(1.0);
   EXPECT_TRUE(shows("editors.MasterEditorMenu"));
+  ASSERT_NE(kit::G::sound().music, nullptr);
+  EXPECT_NE(kit::G::sound().music->asset()->path().find("freakyMenu"), std::string::npos);
   auto again = storyTab();
   EXPECT_EQ(WeekEditorState::weekFileName, "week1");
   dialog.answerPath(file);

@@ -85,7 +85,7 @@ std::string CharacterEditorState::checkFile(const std::string& name, std::string
   return "";
 }
 
-void CharacterEditorState::loadChar(bool isDad, bool blahBlahBlah) {
+void CharacterEditorState::loadChar(bool isDad, bool rebuildList) {
   std::string path;
   bool missing = false;
   Value record;
@@ -139,7 +139,7 @@ void CharacterEditorState::loadChar(bool isDad, bool blahBlahBlah) {
   shownName_ = daAnim;
 
   // 5.
-  if (blahBlahBlah) genBoyOffsets();
+  if (rebuildList) genBoyOffsets();
   reloadCharacterOptions();
   reloadBGs();
   updatePointerPos();

@@ -120,7 +120,8 @@ class CharacterEditorState : public MusicBeatState {
   void updatePresence();
 
   // Loading and saving.
-  void loadChar(bool isDad, bool blahBlahBlah = true);
+  // `isDad`: the character is not the player; `rebuildList`: the offsets list is made again.
+  void loadChar(bool isDad, bool rebuildList = true);
   void reloadCharacterImage();
   void reloadGhost();
   void reloadCharacterDropDown();
@@ -190,7 +191,6 @@ class CharacterEditorState : public MusicBeatState {
   std::string shownName_;  // the name of the file the shown character came from
   std::shared_ptr<kit::CheckBox> playableCheckBox_;
 
-  friend class CharacterEditorTabs;
 };
 
 }  // namespace brisko

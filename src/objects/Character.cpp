@@ -25,9 +25,6 @@ const std::string Character::DEFAULT_CHARACTER = "bf";
 namespace {
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-bool endsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // [x, y] when the value is a list of at least two numbers.
 bool readPair(const Value& v, std::vector<double>& out) {

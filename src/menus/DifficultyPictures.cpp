@@ -47,14 +47,26 @@ std::shared_ptr<kit::Sprite> DifficultyPictures::pictureOf(const std::string& na
   return it->second;
 }
 
-std::shared_ptr<kit::Sprite> DifficultyPictures::show(const std::string& name, bool drop) {
-  if (!group_) return nullptr;
+void DifficultyPictures::follow(const std::vector<std::string>& builtIn,
+                                std::shared_ptr<kit::TypedGroup<kit::Sprite>> group) {
+  group_ = std::move(group);
+  builtIn_.clear();
+  for (auto& name : builtIn) builtIn_.push_back(upper(name));
+}
+
+void DifficultyPictures::hide() {
+  if (!group_) return;
   for (auto& d : group_->members) {
     if (!d) continue;
     kit::Tween::cancelTweensOf(d);
     d->setAlpha(0);
     d->offset.y = 0;
   }
+}
+
+std::shared_ptr<kit::Sprite> DifficultyPictures::show(const std::string& name, bool drop) {
+  if (!group_) return nullptr;
+  hide();
   auto image = pictureOf(upper(name));
   if (!image) return nullptr;
   if (!drop) {

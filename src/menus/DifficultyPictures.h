@@ -27,6 +27,11 @@ class DifficultyPictures {
   // Shows the picture of `name`: at once, or dropped in from 15 px above over 0.2 s (quart out).
   // Gives the picture shown, or null when the name has none.
   std::shared_ptr<kit::Sprite> show(const std::string& name, bool drop);
+  // Hides every picture and stops their tweens.
+  void hide();
+  // Takes the names and group in force now, for a screen whose scripts may swap them; the pictures
+  // already made for added names stay.
+  void follow(const std::vector<std::string>& builtIn, std::shared_ptr<kit::TypedGroup<kit::Sprite>> group);
 
   static constexpr double kDrop = 15;
   static constexpr double kDropSeconds = 0.2;

@@ -22,6 +22,7 @@
 #include "kit/Timer.h"
 #include "kit/Tween.h"
 #include "kit/Value.h"
+#include "menus/DifficultyPictures.h"
 #include "menus/StoryWeek.h"
 #include "menus/StoryMenuState.h"
 #include "play/PlayState.h"
@@ -91,6 +92,7 @@ std::shared_ptr<kit::Text> label(double x, double y, double width, const std::st
 }  // namespace
 
 StoryMenuStateDemo::StoryMenuStateDemo() = default;
+StoryMenuStateDemo::~StoryMenuStateDemo() = default;
 
 // --- Sprites of the figured weeks -----------------------------------------------------------------
 
@@ -422,47 +424,19 @@ void StoryMenuStateDemo::changeDifficulty(int change) {
 }
 
 void StoryMenuStateDemo::showDifficultyImage(bool drop) {
-  if (!grpDiffs) return;
-  for (auto& d : grpDiffs->members) {
-    if (!d) continue;
-    kit::Tween::cancelTweensOf(d);
-    d->setAlpha(0);
-    d->offset.y = 0;
-  }
-  if (curDifficulty < 0 || static_cast<size_t>(curDifficulty) >= CoolUtil::difficulties.size()) return;
-  const std::string name = upper(CoolUtil::difficulties[static_cast<size_t>(curDifficulty)]);
-  // The picture of the name in force: one of the built-in pair, else "demo menu/diffs/<NAME>" when
-  // a mod ships it (a name that is not a plain file name gets none).
-  std::shared_ptr<kit::Sprite> image;
-  for (size_t j = 0; j < diffs.size() && j < grpDiffs->members.size(); ++j)
-    if (upper(diffs[j]) == name) image = grpDiffs->members[j];
-  if (!image) {
-    auto it = extraDiffImages_.find(name);
-    if (it == extraDiffImages_.end()) {
-      std::shared_ptr<kit::Sprite> made;
-      if (Paths::isPlainSegment(name))
-        if (auto g = Paths::returnGraphic("demo menu/diffs/" + name)) {
-          made = std::make_shared<kit::Sprite>(0, kDiffY);
-          made->loadGraphic(g);
-          made->scrollFactor.set(0, 0);
-          made->antialiasing = ClientPrefs::globalAntialiasing;
-          made->screenCenter(kit::Axes::X);
-          made->setAlpha(0);
-          grpDiffs->add(made);
-        }
-      it = extraDiffImages_.emplace(name, made).first;
-    }
-    image = it->second;
-  }
-  if (!image) return;
-  if (!drop) {
-    image->setAlpha(1);
+  // An added name's picture is "demo menu/diffs/<NAME>" when a mod ships it, centred on the row.
+  if (!diffPictures_)
+    diffPictures_ = std::make_unique<DifficultyPictures>("demo menu/diffs/", diffs, grpDiffs, [](kit::Sprite& s) {
+      s.y = kDiffY;
+      s.screenCenter(kit::Axes::X);
+    });
+  // Scripts may have swapped the names or the group since.
+  diffPictures_->follow(diffs, grpDiffs);
+  if (curDifficulty < 0 || static_cast<size_t>(curDifficulty) >= CoolUtil::difficulties.size()) {
+    diffPictures_->hide();
     return;
   }
-  image->offset.y = 15;
-  kit::TweenOptions o;
-  o.ease = kit::ease::quartOut;
-  kit::Tween::tween(image, {{"offset.y", 0}, {"alpha", 1}}, kFade, o);
+  diffPictures_->show(CoolUtil::difficulties[static_cast<size_t>(curDifficulty)], drop);
 }
 
 void StoryMenuStateDemo::updateText() {

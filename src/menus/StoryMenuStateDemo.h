@@ -28,6 +28,8 @@ class TypedGroup;
 
 namespace brisko {
 
+class DifficultyPictures;
+
 class StoryMenuStateDemo : public MusicBeatState {
  public:
   // The weeks that have figures, padlocks, panel frames and unlock flags.
@@ -38,6 +40,7 @@ class StoryMenuStateDemo : public MusicBeatState {
   static constexpr double kUnlockTween = 0.7;
 
   StoryMenuStateDemo();
+  ~StoryMenuStateDemo() override;
 
   std::shared_ptr<kit::Text> scoreText;
   int curDifficulty = 0;
@@ -120,9 +123,8 @@ class StoryMenuStateDemo : public MusicBeatState {
   void showDifficultyImage(bool drop);
   void codeEntry();
 
-  // Difficulty pictures for names that have no picture among `diffs`, by upper-cased name (null when
-  // the image does not exist).
-  std::map<std::string, std::shared_ptr<kit::Sprite>> extraDiffImages_;
+  // The difficulty word: the pictures of `diffs` in `grpDiffs`, and those of names weeks add.
+  std::unique_ptr<DifficultyPictures> diffPictures_;
   std::vector<std::shared_ptr<kit::Timer>> unlockTimers_;
   std::shared_ptr<kit::Timer> leaveTimer_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

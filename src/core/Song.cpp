@@ -318,13 +318,13 @@ Value SongChart::toDocument() const {
 
 EventsFile EventsFile::fromChart(const SongChart& chart) {
   EventsFile f;
-  if (chart.events) f.events = *chart.events;
+  f.events = chart.events;
   return f;
 }
 
 Value EventsFile::toDocument() const {
   Value rec = Value::map();
-  rec.set("events", rowsToValue(events));
+  rec.set("events", events ? rowsToValue(*events) : Value());
   Value doc = Value::map();
   doc.set("song", std::move(rec));
   return doc;

@@ -130,9 +130,10 @@ struct SongChart {
   kit::Value toDocument() const;
 };
 
-// The events file as the chart editor writes it: {"song": {"events": [...]}}.
+// The events file as the chart editor writes it: {"song": {"events": [...]}}, with "events": null
+// for a chart without a list.
 struct EventsFile {
-  std::vector<ChartEventRow> events;
+  std::optional<std::vector<ChartEventRow>> events;
 
   static EventsFile fromChart(const SongChart& chart);
   kit::Value toDocument() const;

@@ -11,6 +11,8 @@
 //                          selection
 //   ChartingStateLoop.cpp  the frame: keys, mouse, playback, leaving; and the editing operations
 //                          the frame calls (adding, deleting, sustains, section changes, autosave)
+//   ChartWriters.cpp       the two writers ("Save", "Save Events") and the event order
+//   Waveform.cpp           the waveform: the envelope of the section's audio, drawn behind the notes
 //
 // Rows live in the chart by value (a section's `sectionNotes`, the chart's `events`), so the
 // selection is a handle (which list, which index) that stays valid when rows are appended and is
@@ -194,6 +196,9 @@ class ChartingState : public MusicBeatState {
   double getYfromStrum(double strumTime, bool doZoomCalc = true) const;
   double getYfromStrumNotes(double strumTime, double beats) const;
   static int sortByTime(const ChartEventRow& a, const ChartEventRow& b);
+  // The Song tab's "Save" and "Save Events" (ChartWriters.cpp).
+  void saveLevel();
+  void saveEvents();
   void onSaveComplete(const kit::FileEvent& event);
   void onSaveCancel(const kit::FileEvent& event);
   void onSaveError(const kit::FileEvent& event);
@@ -236,6 +241,8 @@ class ChartingState : public MusicBeatState {
   double zoom() const { return zoomList[static_cast<size_t>(curZoom)]; }
 
  private:
+  void openSaveDialog(const std::string& text, const std::string& name);
+  std::shared_ptr<kit::FileReference> refusedSave_;  // a save asked while another dialog was open
   void buildEventStuff();
   void fillNoteTypeTables();
   void addHelpTexts();

@@ -319,13 +319,6 @@ double ChartingState::getYfromStrumNotes(double strumTime, double beats) const {
   return GRID_SIZE * beats * 4 * zoom() * value + top;
 }
 
-int ChartingState::sortByTime(const ChartEventRow& a, const ChartEventRow& b) {
-  const double ta = a.cell(0).asNumber(0), tb = b.cell(0).asNumber(0);
-  if (ta < tb) return -1;
-  if (tb < ta) return 1;
-  return 0;
-}
-
 // The three ends of a save dialog: its listeners go with the reference; nothing is shown.
 void ChartingState::onSaveComplete(const kit::FileEvent&) { editorFiles::drop(_file); }
 void ChartingState::onSaveCancel(const kit::FileEvent& event) { onSaveComplete(event); }

@@ -114,8 +114,8 @@ void ChartingState::addSection(double sectionBeats) {
 void ChartingState::autosaveSong() {
   kit::Save& save = kit::G::save();
   save.data.set("autosave", kit::Value(kit::toJson(_song->toDocument(), false)));
-  std::string why;
-  if (!save.flush(&why)) kit::logMessage("The chart's autosave could not be written: " + why);
+  // Written atomically: a save that cannot be written keeps the old file whole and says why, once.
+  save.flush();
 }
 
 void ChartingState::addNote(std::optional<double> strum, std::optional<int> data, std::optional<int> type) {

@@ -41,6 +41,14 @@ void addAnimation(Character& c, const CharacterAnimation& a) {
     c.animation.addByPrefix(a.anim, a.name, a.fps, a.loop);
 }
 
+// A reader's reason short enough for the notice line: of a JSON error only where it is.
+std::string shortReason(const std::string& why) {
+  const std::string json = "is not valid JSON";
+  if (why.rfind(json, 0) != 0) return why;
+  const size_t at = why.rfind(" at line ");
+  return at == std::string::npos ? json : json + " (" + why.substr(at + 1);
+}
+
 bool acceptCharacter(const Value& v, std::string* why) {
   CharacterFile probe;
   return CharacterFile::fromValue(v, probe, why);
@@ -96,14 +104,14 @@ void CharacterEditorState::loadChar(bool isDad, bool rebuildList) {
     if (made->numFrames() < 1) why = "has an image that cannot be loaded (\"" + made->imageFile + "\")";
   }
   if (!why.empty()) {
-    const std::string line = "Character file \"" + path + "\" " + why;
+    const std::string line = "Character file \"" + path + "\" " + shortReason(why);
     if (char_) {
       // What is shown stays, under the name it came from.
-      kit::notice(line + ": the character shown is kept");
+      kit::notice(line + ": kept the one shown");
       daAnim = shownName_;
       return;
     }
-    kit::notice(line + ": the default character \"" + Character::DEFAULT_CHARACTER + "\" is shown instead");
+    kit::notice(line + ": showing \"" + Character::DEFAULT_CHARACTER + "\" instead");
     daAnim = Character::DEFAULT_CHARACTER;
     isDad = !startsWith(daAnim, "bf");
     record = Value();
@@ -153,7 +161,7 @@ void CharacterEditorState::reloadCharacterImage() {
   // The sheet by the rule play uses; a sheet that cannot be loaded leaves the picture as it is.
   kit::FramesPtr frames = Character::loadFrames(char_->imageFile, source_.splitSheets);
   if (!frames || frames->numFrames() == 0) {
-    kit::notice("The image \"" + char_->imageFile + "\" cannot be loaded: the character keeps its picture");
+    kit::notice("The image \"" + char_->imageFile + "\" cannot be loaded: kept the picture shown");
     return;
   }
   char_->setFrames(frames);

@@ -4,6 +4,7 @@
 
 #include "CharacterEditorFixture.h"
 #include "core/Screens.h"
+#include "kit/Notice.h"
 #include "objects/BGSprite.h"
 
 namespace editor_tests {
@@ -180,6 +181,18 @@ TEST_F(CharacterEditorFrames, APlayerOnThePixelBackdropWithTheAnimationsTab) {
   EXPECT_EQ(e->UI_characterbox->selected_tab_id(), "Animations");
   EXPECT_TRUE(e->ghostDropDown->isOpen());
   capture("character-editor-pixel.png");
+}
+
+TEST_F(CharacterEditorFrames, ABrokenFileIsToldOnTheNoticeLine) {
+  put("mods/characters/broken.json", "{ not json");
+  auto e = editor("dad");
+  e->reloadCharacterDropDown();
+  const auto& list = e->characterList;
+  e->chooseCharacter(std::to_string(std::find(list.begin(), list.end(), "broken") - list.begin()));
+  stepFor(0.2);
+  EXPECT_EQ(kit::Notice::current(),
+            "Character file \"mods/characters/broken.json\" is not valid JSON (at line 1, column 4): kept the one shown");
+  capture("character-editor-broken.png");
 }
 
 }  // namespace

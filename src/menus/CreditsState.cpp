@@ -15,6 +15,7 @@
 #include "kit/Keyboard.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
+#include "menus/HeldScroll.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
 #include "startup/DiscordClient.h"
@@ -406,10 +407,7 @@ void CreditsState::update(double elapsed) {
         holdTime = 0;
       }
       if (c.UI_DOWN() || c.UI_UP()) {
-        const int before = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-        holdTime += elapsed;
-        const int after = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-        if (holdTime > 0.5 && after - before > 0) changeSelection((after - before) * (c.UI_UP() ? -step : step));
+        if (const int steps = heldScrollSteps(holdTime, elapsed)) changeSelection(steps * (c.UI_UP() ? -step : step));
       }
     }
     if (c.ACCEPT()) openSelectedLink();

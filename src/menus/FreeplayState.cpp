@@ -26,6 +26,7 @@
 #include "kit/Text.h"
 #include "kit/Tween.h"
 #include "menus/DifficultyPictures.h"
+#include "menus/HeldScroll.h"
 #include "menus/StoryMenuStateDemo.h"
 #include "menus/StoryWeek.h"
 #include "objects/HealthIcon.h"
@@ -488,11 +489,8 @@ void FreeplayState::update(double elapsed) {
         holdTime = 0;
       }
       if (c.UI_DOWN() || c.UI_UP()) {
-        const int before = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-        holdTime += elapsed;
-        const int after = static_cast<int>(std::floor((holdTime - 0.5) * 10));
-        if (holdTime > 0.5 && after - before > 0) {
-          changeSelection((after - before) * (c.UI_UP() ? -step : step));
+        if (const int steps = heldScrollSteps(holdTime, elapsed)) {
+          changeSelection(steps * (c.UI_UP() ? -step : step));
           changeDiff();
         }
       }

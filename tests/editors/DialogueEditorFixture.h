@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Paths.h"
+#include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "kit/Game.h"
 #include "kit/Json.h"
@@ -26,6 +27,7 @@
 namespace editor_tests {
 
 namespace Key = kit::Key;
+using brisko::DialogueCharacterEditorState;
 using brisko::DialogueEditorState;
 
 class DialogueEditorsTest : public menu_tests::MenuTest {
@@ -45,11 +47,16 @@ class DialogueEditorsTest : public menu_tests::MenuTest {
     brisko::Paths::setCurrentModDirectory("");
     savedLinePresence_ = DialogueEditorState::sendPresence;
     DialogueEditorState::sendPresence = [this](const std::string& d, const std::string& s) { presence = {d, s}; };
+    savedPortraitPresence_ = DialogueCharacterEditorState::sendPresence;
+    DialogueCharacterEditorState::sendPresence = [this](const std::string& d, const std::string& s) {
+      presence = {d, s};
+    };
     kit::Notice::clear();
     kit::Text::registerFont("VCR OSD Mono", gameRoot() + "assets/fonts/vcr.ttf");
   }
   void TearDown() override {
     DialogueEditorState::sendPresence = savedLinePresence_;
+    DialogueCharacterEditorState::sendPresence = savedPortraitPresence_;
     kit::Notice::clear();
     brisko::Paths::setCurrentModDirectory("");
     MenuTest::TearDown();
@@ -58,6 +65,9 @@ class DialogueEditorsTest : public menu_tests::MenuTest {
   }
 
   std::shared_ptr<DialogueEditorState> lineEditor() { return open(std::make_shared<DialogueEditorState>()); }
+  std::shared_ptr<DialogueCharacterEditorState> portraitEditor() {
+    return open(std::make_shared<DialogueCharacterEditorState>());
+  }
 
   // A file under the test's content root.
   void put(const std::string& path, const std::string& text) {
@@ -117,6 +127,7 @@ class DialogueEditorsTest : public menu_tests::MenuTest {
 
  private:
   decltype(DialogueEditorState::sendPresence) savedLinePresence_;
+  decltype(DialogueCharacterEditorState::sendPresence) savedPortraitPresence_;
 };
 
 }  // namespace editor_tests

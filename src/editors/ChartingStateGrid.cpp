@@ -252,11 +252,13 @@ NotePtr ChartingState::setupEventData(const ChartEventRow& row, bool isNextSecti
 std::shared_ptr<kit::Sprite> ChartingState::setupSusNote(const Note& note) {
   const double z = zoom();
   const double length = note.sustainLength * GRID_SIZE * z / Conductor::stepCrochet;
-  int height = static_cast<int>(std::floor(length + GRID_SIZE * z - GRID_SIZE / 2.0));
+  // Very long holds are cut where no screen reaches, before the length becomes a whole number (a
+  // hostile chart's hold can be far past what an int holds, or not a number at all).
+  double wanted = std::floor(length + GRID_SIZE * z - GRID_SIZE / 2.0);
+  if (!(wanted < 16384.0)) wanted = std::isnan(wanted) ? 1.0 : 16384.0;
+  int height = static_cast<int>(std::max(wanted, 1.0));
   const int minimum = static_cast<int>(GRID_SIZE / 2.0 + GRID_SIZE * z / 2);
-  height = std::max({height, minimum, 1});
-  // Very long holds are cut where no screen reaches.
-  height = std::min(height, 16384);
+  height = std::min(std::max({height, minimum, 1}), 16384);
   auto bar = std::make_shared<kit::Sprite>(note.x + GRID_SIZE * 0.5 - 4, note.y + GRID_SIZE / 2.0);
   bar->makeGraphic(8, height);
   return bar;

@@ -303,21 +303,6 @@ void ChartingState::addHelpTexts() {
   }
 }
 
-// --- The tab pages ---------------------------------------------------------------------------------
-// Each builder adds its page to the tab box; the pages are empty here and the editor keeps the
-// state they would start with.
-
-namespace {
-
-std::shared_ptr<kit::UIGroup> addPage(kit::TabMenu& box, const std::string& name) {
-  auto page = std::make_shared<kit::UIGroup>();
-  page->name = name;
-  box.addGroup(page);
-  return page;
-}
-
-}  // namespace
-
 void ChartingState::fillNoteTypeTables() {
   noteTypeMap.clear();
   noteTypeIntMap.clear();
@@ -327,31 +312,6 @@ void ChartingState::fillNoteTypeTables() {
   }
 }
 
-void ChartingState::addSongUI() {
-  addPage(*UI_box, "Song");
-  if (kit::Camera* cam = kit::G::camera()) cam->follow(camPos);
-}
-
-void ChartingState::addSectionUI() { addPage(*UI_box, "Section"); }
-
-void ChartingState::addNoteUI() {
-  addPage(*UI_box, "Note");
-  // The note-type tables of the built-in types (custom types from the mods come with the page).
-  fillNoteTypeTables();
-}
-
-void ChartingState::addEventsUI() { addPage(*UI_box, "Events"); }
-
-void ChartingState::addChartingUI() {
-  addPage(*UI_box, "Charting");
-  kit::Save& save = kit::G::save();
-  mouseQuant = save.data.isMap() && save.data.get("mouseScrollingQuant").asBool(false);
-}
-
-void ChartingState::updateNoteUI() {}
-void ChartingState::updateSectionUI() {}
-void ChartingState::updateHeads() {}
-void ChartingState::changeEventSelected(int change) { (void)change; }
 void ChartingState::updateWaveform() {}
 
 void ChartingState::destroy() {

@@ -182,6 +182,17 @@ class ChartingState : public MusicBeatState {
   void updateSectionUI();
   void updateHeads();
   void changeEventSelected(int change = 0);
+  void clearEvents();
+  // Every label offset of a button set to (x, y).
+  static void setAllLabelsOffset(kit::Button& button, double x, double y);
+  // The selection is cleared when an operation removes its row; removed event rows before it move it up.
+  void eventsRemoved(const std::vector<size_t>& removed);
+  // The Song tab's lists and file actions.
+  static std::vector<std::string> characterNames();
+  static std::vector<std::string> stageNames();
+  void askToProceed(std::function<void()> onAccept);
+  void loadAutosave();
+  void loadEvents();
   void updateWaveform();
 
   // --- Loading and conversions (ChartingStateLoad.cpp) ------------------------------------------

@@ -98,7 +98,12 @@ void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const 
       section->bpm = v;
       updateGrid();
     } else if (id == "inst_volume") {
+      chartingOptions.instVolume = v;
       if (auto& music = kit::G::sound().music) music->setVolume(v);
+    } else if (id == "metronome_bpm") {
+      chartingOptions.metronomeBpm = v;
+    } else if (id == "metronome_offset") {
+      chartingOptions.metronomeOffset = v;
     } else if (id == "voices_volume") {
       if (vocals) vocals->setVolume(v);
     }

@@ -53,7 +53,7 @@ void ChartingState::addEventsUI() {
       if (file == "readme.txt") continue;
       const std::string name = file.substr(0, file.size() - 4);
       if (found.count(name)) continue;
-      const std::string path = Paths::checkedJoin(folder, file);
+      const std::string path = Paths::checkedJoin(folder.substr(0, folder.size() - 1), file);  // no trailing "/"
       if (path.empty()) continue;
       auto description = readDescription(path);
       if (!description) continue;

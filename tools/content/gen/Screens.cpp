@@ -306,13 +306,15 @@ void kitImages(Output& out) {
   };
   out.png(dir + "button.png", states(hex(0xdfe3e8), hex(0xf6f8fa), hex(0xb9c0c9), false));
   out.png(dir + "button_toggle.png", states(hex(0x9cc3f5), hex(0xbcd7fa), hex(0x7eaae6), false));
-  out.png(dir + "tab.png", states(hex(0x8d96a3), hex(0xa3acb8), hex(0x7a8390), true));
-  out.png(dir + "tab_selected.png", states(hex(0xeef1f4), hex(0xf7f9fb), hex(0xdfe4ea), true));
+  // The editors write their field labels in plain white on the panel, so the panel and the tab that
+  // joins it are a dark slate; the tabs behind it are darker still.
+  out.png(dir + "tab.png", states(hex(0x2a2e37), hex(0x343944), hex(0x22262e), true));
+  out.png(dir + "tab_selected.png", states(hex(0x4a505e), hex(0x555c6b), hex(0x424855), true));
 
   // The tab menu's panel: a flat face with a one-pixel rim, sliced at 2 / 14.
   Canvas panel(16, 16);
-  panel.fillRect(0, 0, 16, 16, rim);
-  panel.fillRect(1, 1, 15, 15, hex(0xeef1f4));
+  panel.fillRect(0, 0, 16, 16, hex(0x1d2027));
+  panel.fillRect(1, 1, 15, 15, hex(0x4a505e));
   out.png(dir + "chrome_flat.png", panel);
 
   // The check box and its mark, 16 × 16 each (the mark is drawn over the box).

@@ -203,6 +203,11 @@ TEST_F(DialogueCharacterEditor, GhostModesTabsAndHeldKeys) {
   stepFor(1);
   showTab(*e, "Character");
   EXPECT_FALSE(e->daText->finishedText);
+  stepFor(2);
+  EXPECT_TRUE(e->daText->finishedText);
+  press(Key::SPACE);  // types the sample again
+  EXPECT_FALSE(e->daText->finishedText);
+  EXPECT_EQ(e->daText->text, Editor::DEFAULT_TEXT);
   EXPECT_EQ(e->character->animation.curAnim()->name, "talk");
   EXPECT_EQ(e->ghostLoop->alpha(), 0);
   press(Key::H);

@@ -11,6 +11,7 @@
 #include "kit/Sound.h"
 #include "overlays/DialogueBoxVexto.h"
 #include "support/ScriptedClipboard.h"
+#include "support/FilePermissions.h"
 #include "support/ScriptedFileDialog.h"
 #include "editors/DialogueEditorFixture.h"
 
@@ -389,6 +390,25 @@ TEST_F(DialogueEditor, TheGamesOwnDialogueSavesBackAsTheSameValue) {
   EXPECT_EQ(e->characterInputText->text(), "dad");
   const std::string text = save(*e, dir_ / "out" / "dialogue.json");
   EXPECT_EQ(json(kit::parseJson(text)), json(kit::parseJson(original)));
+}
+
+TEST_F(DialogueEditor, AFailedSaveKeepsTheOldFile) {
+  testing_support::PermissionsEnforced enforced;
+  if (!enforced.active()) GTEST_SKIP() << "permissions cannot be enforced here";
+  auto e = lineEditor();
+  const std::filesystem::path folder = dir_ / "locked";
+  put("locked/dialogue.json", "old");
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  testing_support::ScriptedFileDialog dialog;
+  actors_tests::Messages log;
+  e->saveDialogue();
+  dialog.answerPath(folder / "dialogue.json");
+  step(1.0 / 60);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_EQ(readAll(folder / "dialogue.json"), "old");
+  EXPECT_EQ(e->_file, nullptr);
+  EXPECT_EQ(log.list.size(), 1u);
+  EXPECT_EQ(lineCount(*e), 1u);
 }
 
 }  // namespace

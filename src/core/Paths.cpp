@@ -291,6 +291,18 @@ std::string Paths::fontPath(const std::string& key) {
   return assetsPath("fonts/" + key);
 }
 
+std::string Paths::fontFile(const std::string& name) {
+  const std::string normal = fs::path(name).lexically_normal().generic_string();
+  const size_t slash = normal.find('/');
+  if (lowerAscii(normal.substr(0, slash)) == "mods") {
+    const std::string checked =
+        slash == std::string::npos ? "" : checkedJoin("mods", std::string_view(normal).substr(slash + 1));
+    return checked.empty() ? "" : diskPath(checked);
+  }
+  std::string file = kit::Assets::filePath(name);
+  return file.empty() ? name : file;
+}
+
 std::string Paths::video(const std::string& key) {
   std::string file = "videos/" + key + ".mp4";
   std::string p = modFolders(file);

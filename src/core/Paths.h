@@ -107,6 +107,11 @@ class Paths {
   static std::string dataTextPath(const std::string& key, const std::string& library = "");
   static std::string shaderFragmentPath(const std::string& name);  // under assets/ only
   static std::string fontPath(const std::string& key);
+  // The file a font name from data or scripts opens (the texts' font locator, set with the asset
+  // libraries). A path under mods/ goes through the checked join, so one whose links lead outside
+  // mods/ and assets/ gives "" and loads nothing; an asset id gives its file; anything else is the
+  // path it names.
+  static std::string fontFile(const std::string& name);
   static std::string video(const std::string& key);
 
   // --- Graphics and sheets ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "startup/ManifestResources.h"
 
+#include "core/Paths.h"
 #include "kit/Assets.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
@@ -48,6 +49,8 @@ void ManifestResources::init(const kit::Value& config) {
   for (const std::string& font : fontPaths()) kit::Text::registerFont(font, font);
   kit::Text::registerFont("VCR OSD Mono", "assets/fonts/vcr.ttf");
   kit::Text::registerFont("Pixel Arial 11 Bold", "assets/fonts/pixel.otf");
+  // Font names from mods and scripts reach the disk only through Paths' checks.
+  kit::Text::setFontLocator(&Paths::fontFile);
 
   for (const std::string& lib : libraryNames()) kit::Assets::setManifestPath(lib, rootPath + manifestFile(lib));
   for (const std::string& lib : libraryNames()) {

@@ -17,6 +17,9 @@
 #include "kit/G.h"
 #include "kit/Reflect.h"
 #include "kit/Sprite.h"
+#include "kit/Text.h"
+#include "platform/Font.h"
+#include "startup/ManifestResources.h"
 #include "support/Scratch.h"
 
 using brisko::Paths;
@@ -528,6 +531,56 @@ TEST_F(PathsLinks, LinksOutOfTheContentFoldersAreRefused) {
   EXPECT_EQ(Paths::getTextFromFile("data/inner.txt").value_or(""), "inside");
   EXPECT_EQ(Paths::getTextFromFile("data/builtin.txt").value_or(""), "built in");
   EXPECT_TRUE(messages.list.empty());
+}
+
+// A font a script names by path inside mods/ (the text's font, system font or format) opens only
+// when its links stay inside mods/ and assets/: a planted link to a font elsewhere gives the default
+// font, and a mod's own font still loads.
+TEST_F(PathsLinks, FontsNamedInsideModsFollowNoLinkOutside) {
+  namespace fs = std::filesystem;
+  const fs::path vcr = fs::absolute("assets/fonts/vcr.ttf");
+  fs::create_directories(root_ / "outside");
+  fs::create_directories(root_ / "mods/fonts");
+  fs::copy_file(vcr, root_ / "outside/secret.ttf");
+  fs::copy_file(vcr, root_ / "mods/fonts/own.ttf");
+  link("mods/fonts/planted.ttf", "../../outside/secret.ttf");
+  // Texts open font files from the working folder, as the game does from its own: the scratch root
+  // stands in for it for the length of the test.
+  struct WorkingFolder {
+    fs::path before = fs::current_path();
+    explicit WorkingFolder(const fs::path& to) { fs::current_path(to); }
+    ~WorkingFolder() { fs::current_path(before); }
+  } working(root_);
+  Paths::setContentRoot("");
+  kit::Text::resetFontCache();
+  brisko::ManifestResources::init();
+  std::string error;
+  const auto vcrFont = platform::Font::open(vcr.string(), error);
+  ASSERT_TRUE(vcrFont) << error;
+  const std::string vcrFamily = vcrFont->familyName();
+
+  for (const char* name : {"mods/fonts/planted.ttf", "./mods/fonts/planted.ttf", "mods//fonts/planted.ttf"})
+    EXPECT_EQ(Paths::fontFile(name), "") << name;
+  EXPECT_EQ(Paths::fontFile("mods/fonts/own.ttf"), Paths::diskPath("mods/fonts/own.ttf"));
+
+  using kit::Value;
+  const auto setVia = [](const std::shared_ptr<kit::Text>& t, const std::string& how, const std::string& font) {
+    const Value self = Value::object(t);
+    if (how == "setFormat")
+      kit::Reflect::callMethod(self, "setFormat", {Value(font), Value(16)});
+    else
+      kit::Reflect::setField(self, how, Value(font));
+  };
+  for (const char* how : {"font", "systemFont", "setFormat"}) {
+    SCOPED_TRACE(how);
+    auto t = std::make_shared<kit::Text>(0, 0, 0, "x", 16);
+    setVia(t, how, "mods/fonts/planted.ttf");
+    EXPECT_NE(t->fontFamily(), vcrFamily);
+    setVia(t, how, "mods/fonts/own.ttf");
+    EXPECT_EQ(t->fontFamily(), vcrFamily);
+  }
+  kit::Text::setFontLocator(nullptr);
+  kit::Text::resetFontCache();
 }
 
 TEST(PathsColonNames, FoldersWithAColonAreReadAndAssetIdsKeepTheirLibrary) {

@@ -135,8 +135,7 @@ void ChartingState::addSongUI() {
   kit::CheckBox* voicesBox = checkVoices.get();
   checkVoices->callback = [this, voicesBox] { _song->needsVoices = voicesBox->checked; };
 
-  // The chart and events writers hook in here.
-  auto saveButton = button(110, 8, "Save", [] { kit::logMessage("Saving the chart is not in the editor yet"); });
+  auto saveButton = button(110, 8, "Save", [this] { saveLevel(); });
   auto reloadSong = button(saveButton->x + 90, saveButton->y, "Reload Audio", [this] {
     const std::string name = songPathName(UI_songTitle->text());
     if (!Paths::isPlainSegment(name)) {
@@ -152,8 +151,7 @@ void ChartingState::addSongUI() {
   });
   auto loadAutosaveBtn = button(reloadSongJson->x, reloadSongJson->y + 30, "Load Autosave", [this] { loadAutosave(); });
   auto loadEventJson = button(loadAutosaveBtn->x, loadAutosaveBtn->y + 30, "Load Events", [this] { loadEvents(); });
-  auto saveEventsBtn = button(110, reloadSongJson->y, "Save Events",
-                              [] { kit::logMessage("Saving the events is not in the editor yet"); });
+  auto saveEventsBtn = button(110, reloadSongJson->y, "Save Events", [this] { saveEvents(); });
   auto clearEventsBtn = redButton(320, 310, "Clear events", [this] { askToProceed([this] { clearEvents(); }); });
   auto clearNotesBtn = redButton(320, clearEventsBtn->y + 30, "Clear notes", [this] {
     askToProceed([this] {

@@ -312,8 +312,6 @@ void ChartingState::fillNoteTypeTables() {
   }
 }
 
-void ChartingState::updateWaveform() {}
-
 void ChartingState::destroy() {
   freeRendered();
   MusicBeatState::destroy();

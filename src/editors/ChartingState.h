@@ -12,7 +12,7 @@
 //   ChartingStateLoop.cpp  the frame: keys, mouse, playback, leaving; and the editing operations
 //                          the frame calls (adding, deleting, sustains, section changes, autosave)
 //   ChartWriters.cpp       the two writers ("Save", "Save Events") and the event order
-//   Waveform.cpp           the waveform: the envelope of the section's audio, drawn behind the notes
+//   Waveform.cpp           the waveform envelope of a track (pure); ChartingStateWaveform.cpp draws it
 //
 // Rows live in the chart by value (a section's `sectionNotes`, the chart's `events`), so the
 // selection is a handle (which list, which index) that stays valid when rows are appended and is

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "editors/ChartEditorFixture.h"
+#include "editors/ChartEditorTabsFixture.h"
 #include "editors/ChartWriters.h"
 #include "fixtures/actors/ActorsFixture.h"
 #include "kit/Json.h"
@@ -311,6 +312,25 @@ TEST_F(ChartWriters, AFailedAutosaveKeepsTheOldFileAndTheChart) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+class ChartWriterButtons : public ChartTabsTest {
+ protected:
+  testing_support::ScriptedFileDialog dialog;
+};
+
+TEST_F(ChartWriterButtons, TheSongTabsButtonsOpenTheSaveDialog) {
+  auto e = editor(fixtureChart());
+  dialog.answerCancel();
+  click(*e, "Song", "Save");
+  step(1.0 / 60);
+  dialog.answerCancel();
+  click(*e, "Song", "Save Events");
+  step(1.0 / 60);
+  ASSERT_EQ(dialog.requests().size(), 2u);
+  EXPECT_EQ(dialog.requests()[0].proposedName, "test.json");
+  EXPECT_EQ(dialog.requests()[1].proposedName, "events.json");
+  EXPECT_FALSE(e->_file);
 }
 
 }  // namespace

@@ -34,13 +34,19 @@ void browse(std::shared_ptr<kit::FileReference>& file, const LoadHandlers& handl
 
 void drop(std::shared_ptr<kit::FileReference>& file) { file = nullptr; }
 
+std::string missingKey(const kit::Value& record, const FileKind& kind) {
+  for (const std::string& key : kind.keys)
+    if (record.get(key).isNull()) return key;
+  if (!kind.nonEmptyList.empty() && record.get(kind.nonEmptyList).isNull()) return kind.nonEmptyList;
+  return "";
+}
+
 std::string kindMismatch(const kit::Value& record, const FileKind& kind) {
   if (!record.isMap()) return "it holds no JSON object";
-  for (const std::string& key : kind.keys)
-    if (record.get(key).isNull()) return "it is no " + kind.what + " (no \"" + key + "\")";
+  if (std::string key = missingKey(record, kind); !key.empty())
+    return "it is no " + kind.what + " (no \"" + key + "\")";
   if (!kind.nonEmptyList.empty()) {
     const kit::Value& list = record.get(kind.nonEmptyList);
-    if (list.isNull()) return "it is no " + kind.what + " (no \"" + kind.nonEmptyList + "\")";
     if (!list.isArray() || list.size() < 1) return "its \"" + kind.nonEmptyList + "\" list is empty";
     if (kind.listNeedsObject) {
       bool any = false;
@@ -68,6 +74,13 @@ std::optional<Loaded> takeLoaded(std::shared_ptr<kit::FileReference>& file, cons
   kit::JsonError jsonError;
   if (!kit::parseJson(text, loaded.record, jsonError, limits))
     return refuse(loaded.name, "it is not valid JSON (" + jsonError.message + ")");
+  if (loaded.record.isMap()) {
+    // A file of another kind is named for what it is not: "Not a week file: x.json (no "weekName")".
+    if (std::string key = missingKey(loaded.record, kind); !key.empty()) {
+      kit::notice("Not a " + kind.what + ": " + loaded.name + " (no \"" + key + "\")");
+      return std::nullopt;
+    }
+  }
   if (std::string why = kindMismatch(loaded.record, kind); !why.empty()) return refuse(loaded.name, why);
   return loaded;
 }

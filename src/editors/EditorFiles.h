@@ -64,6 +64,8 @@ struct Loaded {
 // cleared in every case. A refused file gives nothing and one notice saying which file and why.
 std::optional<Loaded> takeLoaded(std::shared_ptr<kit::FileReference>& file, const kit::FileEvent& event,
                                  const FileKind& kind);
+// The first key the kind needs that the record lacks, or "" when it has them all.
+std::string missingKey(const kit::Value& record, const FileKind& kind);
 // Why `record` is not of `kind` ("" when it is).
 std::string kindMismatch(const kit::Value& record, const FileKind& kind);
 

@@ -173,7 +173,7 @@ TEST_F(MenuCharacterEditorTest, RefusedFilesAndMissingSheetsChangeNothing) {
   clickButton("Load Character");
   EXPECT_EQ(kit::toJson(e->characterFile), before);
   EXPECT_EQ(e->imageInputText->text(), "Menu_Dad");
-  EXPECT_NE(kit::Notice::current().find("(no \"confirm_anim\")"), std::string::npos);
+  EXPECT_EQ(kit::Notice::current(), "Not a menu character file: half.json (no \"confirm_anim\")");
 
   // A record of the wrong shape: a short position reads 0, a scale that is no number reads 1.
   dialog.answerPath(dir_ / "mods/bonus/images/menucharacters/shape.json");

@@ -216,8 +216,7 @@ TEST_F(WeekEditorTest, LoadingAWeekFileTakesItOverOnTheNextFrame) {
   stepFor(0.1);
   EXPECT_TRUE(e->weekFile == original);
   EXPECT_EQ(WeekEditorState::weekFileName, "week1");
-  EXPECT_NE(kit::Notice::current().find("nope.json"), std::string::npos);
-  EXPECT_NE(kit::Notice::current().find("(no \"weekName\")"), std::string::npos);
+  EXPECT_EQ(kit::Notice::current(), "Not a week file: nope.json (no \"weekName\")");
   EXPECT_EQ(WeekEditorState::_file, nullptr);
 
   dialog.answerPath(dir_ / "mods/bonus/weeks/foo.json");

@@ -11,6 +11,9 @@
 //                          selection
 //   ChartingStateLoop.cpp  the frame: keys, mouse, playback, leaving; and the editing operations
 //                          the frame calls (adding, deleting, sustains, section changes, autosave)
+//   ChartingSongTab.cpp, ChartingSectionTab.cpp, ChartingNoteTab.cpp, ChartingEventsTab.cpp,
+//   ChartingChartingTab.cpp  the five tab pages; ChartingSelection.cpp  the selection shown in them
+//   ChartSections.cpp      the section operations on the chart alone
 //   ChartWriters.cpp       the two writers ("Save", "Save Events") and the event order
 //   Waveform.cpp           the waveform envelope of a track (pure); ChartingStateWaveform.cpp draws it
 //
@@ -63,7 +66,7 @@ struct ChartRowRef {
   bool operator==(const ChartRowRef&) const = default;
 };
 
-// The Charting tab's options the frame reads, until that tab exists (tests set them).
+// The Charting tab's options as the frame reads them; the tab's controls keep them in step.
 struct ChartingOptions {
   bool disableAutoScrolling = false;
   bool metronome = false;

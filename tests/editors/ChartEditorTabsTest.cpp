@@ -129,10 +129,16 @@ TEST_F(ChartTabsTest, SongTabActions) {
   EXPECT_EQ((*e->_song->events)[0].strumTime(), 42);
   EXPECT_FALSE(e->curSelectedNote.isSet());
 
-  // "Clear events" at once: notes untouched.
+  // "Clear events" at once: notes untouched, the selected event row gone from the selection.
   e->_song->notes[1]->sectionNotes.emplace_back(2100.0, 2, 0.0);
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 0};
   click(*e, "Song", "Clear events");
   EXPECT_TRUE(e->_song->events->empty());
+  EXPECT_FALSE(e->curSelectedNote.isSet());
+
+  // "Has voice track" writes the chart's flag.
+  click<kit::CheckBox>(*e, "Song", "Has voice track");
+  EXPECT_TRUE(e->_song->needsVoices);
   EXPECT_EQ(e->_song->notes[1]->sectionNotes.size(), 1u);
 }
 
@@ -272,6 +278,11 @@ TEST_F(ChartTabsTest, NoteTypesAndTheSelectedNote) {
   EXPECT_EQ(e->noteTypeDropDown->selectedLabel(), "3. Hurt Note");
   EXPECT_EQ(e->currentType, 3);
   EXPECT_EQ(e->strumTimeInputText->text(), "1000");
+  // Q past zero stops at zero: 50 ms less a 120 ms step.
+  e->selectedNoteRow()->cells[2] = kit::Value(50.0);
+  e->changeNoteSustain(-120);
+  EXPECT_EQ(e->selectedNoteRow()->sustainLength(), 0);
+  EXPECT_EQ(e->stepperSusLength->value(), 0);
   // A type the tables do not know: the empty label, type 0.
   clickAt(laneX(2) + 5, e->getYfromStrum(1500) + 5, {Key::CONTROL});
   EXPECT_EQ(e->currentType, 0);

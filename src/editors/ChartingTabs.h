@@ -14,12 +14,9 @@
 
 namespace brisko::charting_tabs {
 
-// Page texts are dark: the pages' back is light.
-constexpr kit::Color kTextColour = 0xFF000000;
+// Page texts in the kit's default look (light on the editors' dark panel).
 inline std::shared_ptr<kit::Text> pageText(double x, double y, double width, const std::string& shown) {
-  auto t = std::make_shared<kit::Text>(x, y, width, shown);
-  t->setColor(kTextColour);
-  return t;
+  return std::make_shared<kit::Text>(x, y, width, shown);
 }
 inline std::shared_ptr<kit::Text> label(double x, double y, const std::string& shown) { return pageText(x, y, 0, shown); }
 

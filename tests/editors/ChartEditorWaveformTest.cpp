@@ -101,12 +101,14 @@ TEST_F(ChartEditorWaveform, BarsBetweenTheGridAndTheNotesOnTheLoudHalf) {
     game().game->captureToPng(std::string(dir) + "/chart-editor-waveform.png");
   kit::Camera* cam = kit::G::camera();
   ASSERT_TRUE(cam);
-  auto screenAt = [&](double wx, double wy) {
-    return frame.at(static_cast<int>(wx - cam->scroll.x), static_cast<int>(wy - cam->scroll.y));
+  auto screenAt = [&](double wx, double wy) -> uint32_t {
+    const int x = static_cast<int>(wx - cam->scroll.x), y = static_cast<int>(wy - cam->scroll.y);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < frame.width && y < frame.height) << "off the frame: " << x << ", " << y;
+    return x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.at(x, y) : 0u;
   };
   const double left = e->waveformSprite->x, top = e->waveformSprite->y;
   EXPECT_EQ(screenAt(left + 160, top + 100), 0xFF0000FFu) << "a bar on the middle column";
-  EXPECT_NE(screenAt(left + 160, top + 500), 0xFF0000FFu) << "no bar on the silent half";
+  EXPECT_NE(screenAt(left + 160, top + 340), 0xFF0000FFu) << "no bar on the silent half (its first rows on screen)";
   ASSERT_EQ(e->curRenderedNotes->members.size(), 1u);
   const auto& note = e->curRenderedNotes->members[0];
   EXPECT_NE(screenAt(note->x + note->width / 2, note->y + note->height / 2), 0xFF0000FFu) << "the note on top";

@@ -11,6 +11,7 @@
 #include "core/Screens.h"
 #include "core/StageData.h"
 #include "editors/ChartingState.h"
+#include "editors/EditorPlayState.h"
 #include "editors/TypingGuard.h"
 #include "kit/Ease.h"
 #include "kit/G.h"
@@ -472,10 +473,11 @@ void ChartingState::update(double elapsed) {
   if (keysOn && scrollingBlocksKeys()) keysOn = false;
 
   if (keysOn) {
-    // 8. Test play from this section: until the test play exists, the chart is kept and the editor stays.
+    // 8. Test play from this section.
     if (keys.justPressed(kit::Key::ESCAPE)) {
       autosaveSong();
-      kit::logMessage("Test play is not in the game yet: the chart is autosaved and the editor stays open");
+      kit::G::switchState(LoadingState::getNextState(std::make_shared<EditorPlayState>(sectionStartTime())));
+      return;
     }
     // 9. Play the chart.
     if (keys.justPressed(kit::Key::ENTER)) {

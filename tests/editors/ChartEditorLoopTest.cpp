@@ -7,6 +7,7 @@
 
 #include "core/Paths.h"
 #include "editors/ChartEditorFixture.h"
+#include "editors/EditorPlayState.h"
 #include "menus/TitleState.h"
 
 namespace chart_editor_tests {
@@ -336,13 +337,16 @@ TEST_F(ChartEditorLoop, AFocusedFieldHoldsTheKeysAndTheSoundTray) {
   EXPECT_EQ(ChartingState::curSec, 2);
 }
 
-TEST_F(ChartEditorLoop, EscAutosavesAndStays) {
+TEST_F(ChartEditorLoop, EscAutosavesAndOpensTheTestPlay) {
   auto e = editor(chartOf(120, 2));
   e->_song->notes[0]->sectionNotes.emplace_back(250.0, 1, 0.0);
-  actors_tests::Messages log;
+  e->changeSection(1);
+  const double start = e->sectionStartTime();
   press(Key::ESCAPE);
-  EXPECT_EQ(screen(), e.get());
-  EXPECT_EQ(log.list.size(), 1u);
+  step(1.0 / 60);
+  auto* test = dynamic_cast<brisko::EditorPlayState*>(screen());
+  ASSERT_TRUE(test) << "the test play is not the screen";
+  EXPECT_EQ(test->startPos, start);
   const kit::Value& saved = kit::G::save().data.get("autosave");
   ASSERT_TRUE(saved.isString());
   const std::string text = saved.asString();

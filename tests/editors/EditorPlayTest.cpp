@@ -371,6 +371,7 @@ TEST_F(EditorPlayTest, LosingFocusPausesOnlyTheVoices) {
   stepFor(Conductor::crochet / 1000 + 0.2);
   p->onFocusLost();
   EXPECT_FALSE(p->vocals->playing());
+  EXPECT_TRUE(kit::G::sound().music->playing()) << "the music is the framework's to pause";
   p->onFocus();
   EXPECT_TRUE(p->vocals->playing());
 }
@@ -426,7 +427,9 @@ TEST_F(EditorPlayTest, LeavingAtOnceStopsTheScripts) {
   press(Key::ESCAPE);
   step(1.0 / 60, 2);
   EXPECT_EQ(EditorPlayState::instance, nullptr);
-  if (auto r = runner.lock()) EXPECT_EQ(r->lua, nullptr);
+  if (auto r = runner.lock()) {
+    EXPECT_EQ(r->lua, nullptr);
+  }
 }
 
 // The runner by itself, on the live test play.

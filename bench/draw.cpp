@@ -9,24 +9,14 @@
 #include "kit/Renderer.h"
 #include "kit/Sprite.h"
 #include "platform/Window.h"
+#include "support/HiddenGame.h"
 
 namespace {
 
-struct Scene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-};
+using Scene = bench_support::HiddenGame;
 
 Scene makeScene(int count) {
   Scene s;
-  platform::WindowAttributes a;
-  a.hidden = true;
-  s.window = std::make_unique<platform::Window>(a);
-  kit::GameConfig c;
-  c.width = 1280;
-  c.height = 720;
-  s.game = std::make_unique<kit::Game>(c, s.window.get());
-  s.game->step(0);
   // One 8-frame sheet of 32×32 frames.
   auto bmp = kit::Bitmap::create(256, 32, 0xFFFFFFFF);
   for (int f = 0; f < 8; ++f) bmp->fillRect(kit::Rect(f * 32 + 4, 4, 24, 24), kit::argb(255, f * 30, 100, 200));

@@ -29,28 +29,18 @@
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
 #include "startup/PlayerSettings.h"
+#include "support/HiddenGame.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Headless, and nothing saved outside a temporary folder.
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    home = fs::temp_directory_path() / ("brisko-bench-freeplay-" + std::to_string(::getpid()));
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+struct Environment : bench_support::ScratchHome {
+  Environment() : ScratchHome("freeplay") {
     kit::Save::setStorageRoot(home.string());
   }
-  ~Environment() {
-    std::error_code ec;
-    fs::remove_all(home, ec);
-  }
-  fs::path home;
 } const environment;
 
 // A content root with the built-in assets and `weeks` generated weeks of 10 songs each.
@@ -70,31 +60,12 @@ fs::path contentWith(int weeks) {
   return root;
 }
 
-struct Scene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-
-  Scene() {
-    static bool prepared = false;
-    if (!prepared) {
-      kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
-      brisko::ManifestResources::init();
-      for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
-      prepared = true;
-    }
-    platform::WindowAttributes a;
-    a.hidden = true;
-    window = std::make_unique<platform::Window>(a);
-    kit::GameConfig c;
-    c.width = 1280;
-    c.height = 720;
-    game = std::make_unique<kit::Game>(c, window.get());
-    game->step(0);
-    brisko::PlayerSettings::init();
-  }
-  ~Scene() {
-    game.reset();
-    window.reset();
+struct Scene : bench_support::HiddenGame {
+  Scene() : HiddenGame(loopbackSound()) { brisko::PlayerSettings::init(); }
+  // Sound goes to the loopback device, chosen before the libraries load and the game opens.
+  static bool loopbackSound() {
+    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+    return true;
   }
   void key(bool down, int code) {
     platform::Event e;

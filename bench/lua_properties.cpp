@@ -24,21 +24,15 @@
 #include "scripting/BriskoLua.h"
 #include "startup/ClientPrefs.h"
 #include "startup/ManifestResources.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
 using brisko::BriskoLua;
 using brisko::PlayState;
 
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::string home =
-        (std::filesystem::temp_directory_path() / ("brisko-bench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+struct Environment : bench_support::ScratchHome {
+  Environment() : ScratchHome("lua-properties") {
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
   }
 } const environment;

@@ -28,6 +28,8 @@
 #include "kit/Assets.h"
 #include "menus/CreditsState.h"
 #include "menus/MainMenuState.h"
+#include "support/HiddenGame.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
@@ -147,46 +149,11 @@ namespace hub_bench {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Headless, and nothing saved outside a temporary folder.
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    home = fs::temp_directory_path() / ("brisko-bench-menus-" + std::to_string(::getpid()));
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-  }
-  ~Environment() {
-    std::error_code ec;
-    fs::remove_all(home, ec);
-  }
-  fs::path home;
-} const environment;
+const bench_support::ScratchHome environment("menus");
 
-struct Scene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-};
+using Scene = bench_support::HiddenGame;
 
-Scene makeScene() {
-  static bool prepared = false;
-  if (!prepared) {
-    brisko::ManifestResources::init();
-    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
-    prepared = true;
-  }
-  Scene s;
-  platform::WindowAttributes a;
-  a.hidden = true;
-  s.window = std::make_unique<platform::Window>(a);
-  kit::GameConfig c;
-  c.width = 1280;
-  c.height = 720;
-  s.game = std::make_unique<kit::Game>(c, s.window.get());
-  s.game->step(0);
-  return s;
-}
+Scene makeScene() { return Scene(true); }
 
 // Mean seconds of one frame (update + draw) over `frames` frames.
 double frameTime(kit::Game& game, int frames) {

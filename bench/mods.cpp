@@ -24,27 +24,15 @@
 #include "platform/Image.h"
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
+#include "support/HiddenGame.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    home = fs::temp_directory_path() / ("brisko-bench-mods-" + std::to_string(::getpid()));
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-  }
-  ~Environment() {
-    std::error_code ec;
-    fs::remove_all(home, ec);
-  }
-  fs::path home;
-} const environment;
+const bench_support::ScratchHome environment("mods");
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -68,25 +56,8 @@ std::string modsRoot(int count) {
   return root.string() + "/";
 }
 
-struct Scene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-  Scene() {
-    static bool prepared = false;
-    if (!prepared) {
-      brisko::ManifestResources::init();
-      for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
-      prepared = true;
-    }
-    platform::WindowAttributes a;
-    a.hidden = true;
-    window = std::make_unique<platform::Window>(a);
-    kit::GameConfig c;
-    c.width = 1280;
-    c.height = 720;
-    game = std::make_unique<kit::Game>(c, window.get());
-    game->step(0);
-  }
+struct Scene : bench_support::HiddenGame {
+  Scene() : HiddenGame(true) {}
 };
 
 struct Measured {

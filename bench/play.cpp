@@ -30,23 +30,13 @@
 #include "startup/ClientPrefs.h"
 #include "startup/ManifestResources.h"
 #include "BenchSong.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
 using brisko::PlayState;
 
-// Headless, and nothing saved outside a temporary folder.
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::string home =
-        (std::filesystem::temp_directory_path() / ("brisko-bench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-  }
-} const environment;
+const bench_support::ScratchHome environment("play");
 
 using bench_song::benchChart;
 using bench_song::kNotes;

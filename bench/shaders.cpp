@@ -26,20 +26,11 @@
 #include "platform/Window.h"
 #include "shaders/EffectShaders.h"
 #include "shaders/RaymarchEffect.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::string home =
-        (std::filesystem::temp_directory_path() / ("brisko-bench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-  }
-} const environment;
+const bench_support::ScratchHome environment("shaders");
 
 // A full-screen picture: stripes of colour, so every filter has something to work on.
 struct Picture : kit::State {

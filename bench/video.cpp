@@ -21,20 +21,11 @@
 #include "kit/State.h"
 #include "overlays/FlxVideo.h"
 #include "platform/Window.h"
+#include "support/ScratchHome.h"
 
 namespace {
 
-struct Environment {
-  Environment() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::string home =
-        (std::filesystem::temp_directory_path() / ("brisko-bench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-  }
-} const environment;
+const bench_support::ScratchHome environment("video");
 
 constexpr double kBudgetMs = 1000.0 / 60;
 

@@ -1,0 +1,39 @@
+#pragma once
+// The game a benchmark drives: 1280 × 720 on a hidden window (real drawing, nothing shown), its first
+// frame stepped; when asked, the built-in content's asset libraries are loaded first (once a program).
+#include <memory>
+#include <string>
+
+#include "kit/Assets.h"
+#include "kit/Game.h"
+#include "platform/Window.h"
+#include "startup/ManifestResources.h"
+
+namespace bench_support {
+
+inline void loadBuiltInLibraries() {
+  static bool loaded = false;
+  if (loaded) return;
+  brisko::ManifestResources::init();
+  for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
+  loaded = true;
+}
+
+struct HiddenGame {
+  explicit HiddenGame(bool builtInLibraries = false) {
+    if (builtInLibraries) loadBuiltInLibraries();
+    platform::WindowAttributes a;
+    a.hidden = true;
+    window = std::make_unique<platform::Window>(a);
+    kit::GameConfig c;
+    c.width = 1280;
+    c.height = 720;
+    game = std::make_unique<kit::Game>(c, window.get());
+    game->step(0);
+  }
+
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<kit::Game> game;  // closed before its window
+};
+
+}  // namespace bench_support

@@ -1,6 +1,8 @@
 #include "core/Conductor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Rating.h"
 #include "core/Song.h"
@@ -59,7 +61,14 @@ double Conductor::beatToSeconds(double beat) {
   return change.songTime + ((step - change.stepTime) / (change.bpm / 60)) * 0.25 * 1000;
 }
 
-int Conductor::sectionSteps(double beats) { return static_cast<int>(std::floor(beats * 4 + 0.5)); }
+int Conductor::sectionSteps(double beats) {
+  // A hostile chart's beat count can lie past any whole number or be no number at all; a section
+  // keeps at most 65,536 steps either way (no real song comes near).
+  constexpr double kMaxSteps = 65536;
+  const double steps = std::floor(beats * 4 + 0.5);
+  if (std::isnan(steps)) return 0;
+  return static_cast<int>(std::clamp(steps, -kMaxSteps, kMaxSteps));
+}
 
 double Conductor::getSectionBeats(const SongChart& song, int section) {
   if (section >= 0 && static_cast<size_t>(section) < song.notes.size()) {
@@ -82,6 +91,9 @@ void Conductor::mapBPMChanges(const SongChart& song) {
       map.push_back({totalSteps, totalPos, curBPM, 60 / curBPM * 1000 / 4});
     }
     int steps = sectionSteps(getSectionBeats(song, static_cast<int>(i)));
+    // Many huge sections together still stay within a whole number.
+    if (steps > 0 && totalSteps > std::numeric_limits<int>::max() - steps) break;
+    if (steps < 0 && totalSteps < std::numeric_limits<int>::min() - steps) break;
     totalSteps += steps;
     totalPos += 60 / curBPM * 1000 * 0.25 * steps;
   }

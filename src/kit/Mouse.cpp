@@ -1,6 +1,8 @@
 #include "kit/Mouse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kit/Camera.h"
 #include "kit/G.h"
@@ -150,10 +152,17 @@ void Mouse::update(double) {
   lastPointerY_ = pointerY_;
   const Camera* cam = G::camera();
   Point s = screenFor(cam);
-  screenX = static_cast<int>(std::trunc(s.x));
-  screenY = static_cast<int>(std::trunc(s.y));
-  x = static_cast<int>(std::trunc(s.x + (cam ? cam->scroll.x : 0)));
-  y = static_cast<int>(std::trunc(s.y + (cam ? cam->scroll.y : 0)));
+  // A camera scrolled far out (a screen following something at a huge position) must not make
+  // the whole-pixel position overflow: it saturates, and no number reads 0.
+  auto whole = [](double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+  };
+  screenX = whole(s.x);
+  screenY = whole(s.y);
+  x = whole(s.x + (cam ? cam->scroll.x : 0));
+  y = whole(s.y + (cam ? cam->scroll.y : 0));
 }
 
 void Mouse::handleEvent(const platform::Event& e) {

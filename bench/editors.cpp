@@ -3,23 +3,28 @@
 // new entries and for relabelled ones. The game's own file chooser over a folder of 5,000 files: the
 // listing per entry, and its frame against one over a folder of 10 (rows off screen cost nothing).
 // The character editor: its character list over 5,000 files (per file), and one arrow nudge on a
-// 100-animation character with its offsets list rebuilt (per animation).
+// 100-animation character with its offsets list rebuilt (per animation). The week editor's freeplay
+// tab: a frame (update and draw, the selection moving) with a week of 2,000 songs against one of 10.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include "core/Paths.h"
 #include "editors/CharacterEditorState.h"
+#include "editors/WeekEditorFreeplayState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "kit/Assets.h"
 #include "kit/FileChooser.h"
+#include "kit/Json.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Graphic.h"
@@ -29,6 +34,7 @@
 #include "platform/Event.h"
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
+#include "startup/PlayerSettings.h"
 
 namespace {
 
@@ -292,5 +298,101 @@ void BM_CharacterNudgePerAnimation(benchmark::State& state) {
   state.counters["us_per_animation"] = nudges ? seconds * 1e6 / (nudges * static_cast<double>(count)) : 0;
 }
 BENCHMARK(BM_CharacterNudgePerAnimation)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The week editor's freeplay tab over the built-in pictures, with a hidden window so frames draw.
+// Run from the source root.
+struct WeekFreeplayScene {
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<kit::Game> game;
+
+  WeekFreeplayScene() {
+    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+    brisko::ManifestResources::init();
+    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
+    platform::WindowAttributes a;
+    a.hidden = true;
+    window = std::make_unique<platform::Window>(a);
+    kit::GameConfig c;
+    c.width = 1280;
+    c.height = 720;
+    c.initialState = [] { return std::make_shared<kit::UIState>(); };
+    game = std::make_unique<kit::Game>(c, window.get());
+    game->step(0);
+    brisko::PlayerSettings::init();
+  }
+  ~WeekFreeplayScene() {
+    game.reset();
+    window.reset();
+  }
+  void key(bool down, int code) {
+    platform::Event e;
+    e.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
+    e.keyCode = code;
+    game->injectEvent(e);
+  }
+  struct FrameCost {
+    double frame = 1e9, update = 1e9;  // seconds: update and draw, update alone
+  };
+  // Seconds per frame over 120 frames with `songs` rows, DOWN tapped every tenth frame.
+  FrameCost frame(int songs) {
+    std::string text = "[";
+    for (int i = 0; i < songs; ++i) text += std::string(i ? "," : "") + R"(["Song )" + std::to_string(i) + R"(","dad",[146,113,253]])";
+    kit::Value week = brisko::weekRecord::newWeek();
+    week.set("songs", kit::parseJson(text + "]"));
+    brisko::FlxTransitionableState::skipNextTransOut = true;
+    brisko::FlxTransitionableState::skipNextTransIn = true;
+    kit::G::switchState(std::make_shared<brisko::WeekEditorFreeplayState>(week));
+    game->step(0);
+    for (int i = 0; i < 10; ++i) {
+      game->step(1.0 / 60);
+      game->draw();
+    }
+    const int frames = 120;
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+      if (i % 10 == 0) key(true, kit::Key::DOWN);
+      if (i % 10 == 1) key(false, kit::Key::DOWN);
+      game->step(1.0 / 60);
+      game->draw();
+    }
+    FrameCost cost;
+    cost.frame = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    const auto updates = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+      if (i % 10 == 0) key(true, kit::Key::DOWN);
+      if (i % 10 == 1) key(false, kit::Key::DOWN);
+      game->step(1.0 / 60);
+    }
+    cost.update = std::chrono::duration<double>(Clock::now() - updates).count() / frames;
+    kit::G::switchState(std::make_shared<kit::UIState>());
+    game->step(0);
+    return cost;
+  }
+};
+
+void BM_WeekEditorFreeplayFrame2000To10(benchmark::State& state) {
+  WeekFreeplayScene scene;
+  scene.frame(10);  // pictures and fonts read once before anything is timed
+  WeekFreeplayScene::FrameCost small, large;
+  for (auto _ : state) {
+    // Alternating runs, the quickest of each kept: the machine is shared, the noise is one-sided.
+    for (int rep = 0; rep < 3; ++rep) {
+      for (auto [songs, best] : {std::pair<int, WeekFreeplayScene::FrameCost*>{10, &small},
+                                 std::pair<int, WeekFreeplayScene::FrameCost*>{2000, &large}}) {
+        const WeekFreeplayScene::FrameCost c = scene.frame(songs);
+        best->frame = std::min(best->frame, c.frame);
+        best->update = std::min(best->update, c.update);
+      }
+    }
+  }
+  state.counters["us_per_frame_10"] = small.frame * 1e6;
+  state.counters["us_per_frame_2000"] = large.frame * 1e6;
+  state.counters["ratio_2000_to_10"] = large.frame / small.frame;
+  // The update alone, without the window's draw that dominates a frame.
+  state.counters["us_per_update_10"] = small.update * 1e6;
+  state.counters["us_per_update_2000"] = large.update * 1e6;
+  state.counters["update_ratio_2000_to_10"] = large.update / small.update;
+}
+BENCHMARK(BM_WeekEditorFreeplayFrame2000To10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

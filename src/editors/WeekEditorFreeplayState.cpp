@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/TypingGuard.h"
+#include "kit/Camera.h"
 #include "kit/Clipboard.h"
 #include "kit/G.h"
 #include "kit/Keyboard.h"
@@ -68,20 +69,24 @@ void WeekEditorFreeplayState::create() {
   add(bg);
 
   grpSongs = std::make_shared<kit::TypedGroup<Alphabet>>();
-  add(grpSongs);
+  shownSongs_ = std::make_shared<kit::TypedGroup<Alphabet>>();
+  shownIcons_ = std::make_shared<kit::TypedGroup<HealthIcon>>();
+  add(shownSongs_);
+  add(shownIcons_);
   const kit::Value& rows = weekRecord::songs(weekFile);
+  grpSongs->members.reserve(rows.size());
+  iconArray.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const kit::Value& row = rows.at(i);
     auto text = std::make_shared<Alphabet>(0, 70.0 * static_cast<double>(i) + 30, weekRecord::songName(row), true,
                                            false);
     text->isMenuItem = true;
     text->targetY = static_cast<double>(i);
-    grpSongs->add(text);
+    grpSongs->members.push_back(text);  // each row is new: no need for add's search
 
     auto icon = std::make_shared<HealthIcon>(weekRecord::songIcon(row), false);
     icon->sprTracker = text;
     iconArray.push_back(icon);
-    add(icon);
   }
 
   addEditorBox();
@@ -177,13 +182,7 @@ void WeekEditorFreeplayState::changeSelection(int change) {
   if (curSelected < 0) curSelected = count - 1;
   if (curSelected >= count) curSelected = 0;
 
-  for (const auto& icon : iconArray) icon->setAlpha(0.6);
-  iconArray[static_cast<size_t>(curSelected)]->setAlpha(1);
-  for (size_t i = 0; i < grpSongs->members.size(); ++i) {
-    const auto& text = grpSongs->members[i];
-    text->targetY = static_cast<double>(static_cast<int>(i) - curSelected);
-    text->setAlpha(text->targetY == 0 ? 1 : 0.6);
-  }
+  showRows();
   const kit::Value& row = weekRecord::songs(weekFile).at(static_cast<size_t>(curSelected));
   iconInputText->setText(weekRecord::songIcon(row));
   const std::array<int, 3> rgb = weekRecord::songColor(row);
@@ -191,6 +190,44 @@ void WeekEditorFreeplayState::changeSelection(int change) {
   bgColorStepperG->setValue(rgb[1]);
   bgColorStepperB->setValue(rgb[2]);
   updateBG();
+}
+
+void WeekEditorFreeplayState::showRows() {
+  const int n = static_cast<int>(grpSongs->members.size());
+  if (n == 0 || curSelected < 0 || curSelected >= n) return;
+  const Alphabet& lead = *grpSongs->members.front();
+  const double step = lead.menuY(1) - lead.menuY(0);
+  const kit::Camera* camera = kit::G::camera();
+  const kit::Rect view = camera ? camera->getViewRect() : kit::Rect(0, 0, kit::G::width, kit::G::height);
+  // A row's top stands above its letters: two slots of room above the view, one below.
+  const RowSpan span =
+      rowsWithin(view.y - 2 * step, view.y + view.height + step, lead.menuY(-curSelected), step, n);
+  if (placed_ && span.first == shown_.first && span.end == shown_.end && shownFor_ == curSelected) return;
+
+  shownSongs_->members.clear();
+  shownIcons_->members.clear();
+  for (int i = span.first; i < span.end; ++i) {
+    const auto& text = grpSongs->members[static_cast<size_t>(i)];
+    const auto& icon = iconArray[static_cast<size_t>(i)];
+    if (placed_ && (i < shown_.first || i >= shown_.end)) text->settleAt(static_cast<double>(i - shownFor_));
+    text->targetY = static_cast<double>(i - curSelected);
+    text->setAlpha(i == curSelected ? 1 : 0.6);
+    icon->setAlpha(i == curSelected ? 1 : 0.6);
+    shownSongs_->members.push_back(text);
+    shownIcons_->members.push_back(icon);
+  }
+  shown_ = span;
+  shownFor_ = curSelected;
+  placed_ = true;
+}
+
+void WeekEditorFreeplayState::destroy() {
+  // The shown groups hold some of the rows: every row and icon is ended once, here.
+  if (shownSongs_) shownSongs_->members.clear();
+  if (shownIcons_) shownIcons_->members.clear();
+  if (grpSongs) grpSongs->destroy();
+  for (const auto& icon : iconArray) icon->destroy();
+  MusicBeatState::destroy();
 }
 
 void WeekEditorFreeplayState::updateBG() {
@@ -234,6 +271,7 @@ void WeekEditorFreeplayState::update(double elapsed) {
     if (c.UI_UP_P()) changeSelection(-1);
     if (c.UI_DOWN_P()) changeSelection(1);
   }
+  showRows();
   MusicBeatState::update(elapsed);
 }
 

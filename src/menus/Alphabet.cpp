@@ -354,15 +354,26 @@ void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
   setX(oldX);
 }
 
+double Alphabet::menuY(double target) const { return target * 1.3 * yMult + kit::G::height * 0.48 + yAdd; }
+double Alphabet::menuX(double target) const { return target * 20 + 90 + xAdd; }
+
+void Alphabet::settleAt(double target) {
+  setY(menuY(target));
+  if (forceX != -std::numeric_limits<double>::infinity()) {
+    setX(forceX);
+  } else {
+    setX(isCentered ? (kit::G::width - groupWidth()) / 2 - 50 : menuX(target));
+  }
+}
+
 void Alphabet::update(double elapsed) {
   if (isMenuItem) {
-    const double scaled = targetY * 1.3;
     const double factor = std::clamp(elapsed * 9.6, 0.0, 1.0);
-    setY(y + (scaled * yMult + kit::G::height * 0.48 + yAdd - y) * factor);
+    setY(y + (menuY(targetY) - y) * factor);
     if (forceX != -std::numeric_limits<double>::infinity()) {
       setX(forceX);
     } else {
-      setX(x + (targetY * 20 + 90 + xAdd - x) * factor);
+      setX(x + (menuX(targetY) - x) * factor);
       if (isCentered) {
         setX((kit::G::width - groupWidth()) / 2);
         setX(x - 50);

@@ -110,6 +110,13 @@ class Alphabet : public kit::TypedSpriteGroup<AlphaCharacter> {
   // `typingSpeed`.
   void changeText(const std::string& newText, double newTypingSpeed = -1);
 
+  // Where a menu row comes to rest for a `target` slot (targetY): its y, and its x unless forceX or
+  // isCentered place it.
+  double menuY(double target) const;
+  double menuX(double target) const;
+  // Puts a menu row at once where it rests for `target`, as the glide would leave it.
+  void settleAt(double target);
+
   void update(double elapsed) override;
   void destroy() override;
 

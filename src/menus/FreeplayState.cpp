@@ -27,6 +27,7 @@
 #include "kit/Tween.h"
 #include "menus/DifficultyPictures.h"
 #include "menus/HeldScroll.h"
+#include "menus/RowWindow.h"
 #include "menus/StoryMenuStateDemo.h"
 #include "menus/StoryWeek.h"
 #include "objects/HealthIcon.h"
@@ -314,8 +315,9 @@ void FreeplayState::updateWindow(bool force) {
     const double H = kit::G::height;
     const double top = camFollowPos->y + camFollowPos->height / 2 - H / 2 - H;
     const double bottom = top + 3 * H;
-    first = std::clamp(static_cast<int>(std::ceil((top - kRowTop) / kRowStep)), 0, n);
-    end = std::clamp(static_cast<int>(std::floor((bottom - kRowTop) / kRowStep)) + 1, first, n);
+    const RowSpan span = rowsWithin(top, bottom, kRowTop, kRowStep, n);
+    first = span.first;
+    end = span.end;
   }
   auto live = [&](int song) { return (song >= first && song < end) || song == curSelected; };
   const bool selectedLive = std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.song == curSelected; });

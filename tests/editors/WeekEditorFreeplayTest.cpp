@@ -186,5 +186,55 @@ TEST_F(WeekEditorFreeplayTest, WhileTheIconFieldHasTheFocusTheKeysAreItsAlone) {
   EXPECT_TRUE(shows("editors.MasterEditorMenu"));
 }
 
+
+// A long week: only the rows that can be on screen are updated and drawn. A row far down stays where
+// it was made, a row that leaves keeps still and is no longer drawn, and a row that comes back glides
+// in from where it would have come to rest, not from where it stopped.
+TEST_F(WeekEditorFreeplayTest, OnlyTheRowsThatCanBeOnScreenAreUpdatedAndDrawn) {
+  std::string songs;
+  for (int i = 0; i < 40; ++i) songs += std::string(i ? "," : "") + R"(["Song )" + std::to_string(i) + R"(","dad",[1,2,3]])";
+  kit::Value week = rec::newWeek();
+  kit::Value list;
+  kit::JsonError error;
+  ASSERT_TRUE(kit::parseJson("[" + songs + "]", list, error));
+  week.set("songs", list);
+  auto f = freeplayTab(week);
+  auto row = [&](int i) { return f->grpSongs->members.at(static_cast<size_t>(i)); };
+  auto drawn = [&] {
+    std::vector<int> out;
+    for (const auto& m : screen()->members)
+      if (auto g = std::dynamic_pointer_cast<kit::TypedGroup<brisko::Alphabet>>(m))
+        for (const auto& r : g->members)
+          for (int i = 0; i < 40; ++i)
+            if (r == row(i)) out.push_back(i);
+    return out;
+  };
+  const double farY = row(30)->y, farIconY = f->iconArray[30]->y;
+  stepFor(1.5);
+  EXPECT_EQ(drawn(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_NEAR(row(1)->y, row(1)->menuY(1), 0.5);
+  EXPECT_DOUBLE_EQ(row(30)->y, farY);
+  EXPECT_DOUBLE_EQ(f->iconArray[30]->y, farIconY);
+
+  // UP wraps to the last song: the rows at the end come in, the first ones stop where they stand.
+  press(Key::UP);
+  const double leftY = row(0)->y;
+  stepFor(1.5);
+  EXPECT_EQ(drawn(), (std::vector<int>{35, 36, 37, 38, 39}));
+  EXPECT_NEAR(row(39)->y, row(39)->menuY(0), 0.5);
+  EXPECT_DOUBLE_EQ(row(0)->y, leftY);
+  EXPECT_EQ(f->shownRows().first, 35);
+  EXPECT_EQ(f->shownRows().end, 40);
+  capture("week-editor-freeplay-long.png");
+
+  // DOWN wraps back: row 0 starts far above the screen, where the last selection left it at rest.
+  press(Key::DOWN);
+  EXPECT_LT(row(0)->y, -1000);
+  stepFor(1.5);
+  EXPECT_NEAR(row(0)->y, row(0)->menuY(0), 0.5);
+  EXPECT_DOUBLE_EQ(row(0)->alpha(), 1);
+  EXPECT_DOUBLE_EQ(row(1)->alpha(), 0.6);
+}
+
 }  // namespace
 }  // namespace editor_tests

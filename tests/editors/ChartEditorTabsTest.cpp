@@ -136,6 +136,21 @@ TEST_F(ChartTabsTest, SongTabActions) {
   EXPECT_TRUE(e->_song->events->empty());
   EXPECT_FALSE(e->curSelectedNote.isSet());
 
+  // Asked, then accepted: the events go.
+  e->ignoreWarnings = false;
+  e->_song->events->emplace_back(10.0, "Hey!", "", "");
+  click(*e, "Song", "Clear events");
+  auto ask = std::dynamic_pointer_cast<brisko::Prompt>(e->subState);
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(e->_song->events->size(), 1u);
+  clickOn(*ask->buttonAccept);
+  EXPECT_TRUE(e->_song->events->empty());
+
+  // "Change Notes" takes the note texture from its field.
+  e->noteSkinInputText->setText("NOTE_pixel");
+  click(*e, "Song", "Change Notes");
+  EXPECT_EQ(e->_song->arrowSkin, "NOTE_pixel");
+
   // "Has voice track" writes the chart's flag.
   click<kit::CheckBox>(*e, "Song", "Has voice track");
   EXPECT_TRUE(e->_song->needsVoices);

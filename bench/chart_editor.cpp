@@ -12,15 +12,14 @@
 #include "core/MusicBeatState.h"
 #include "core/Song.h"
 #include "editors/ChartingState.h"
-#include "kit/Assets.h"
 #include "kit/G.h"
-#include "kit/Game.h"
-#include "kit/Sound.h"
 #include "play/PlayState.h"
-#include "platform/Window.h"
-#include "startup/ManifestResources.h"
+#include "support/HiddenGame.h"
+#include "support/ScratchHome.h"
 
 namespace {
+
+const bench_support::ScratchHome environment("chart-editor");
 
 using Clock = std::chrono::steady_clock;
 using brisko::ChartingState;
@@ -60,24 +59,8 @@ struct Figures {
   double open = 0, change = 0, frame = 0, update = 0;
 };
 
-struct EditorScene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-
-  EditorScene() {
-    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
-    brisko::ManifestResources::init();
-    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
-    platform::WindowAttributes a;
-    a.hidden = true;
-    window = std::make_unique<platform::Window>(a);
-    kit::GameConfig c;
-    c.width = 1280;
-    c.height = 720;
-    c.initialState = [] { return std::make_shared<kit::State>(); };
-    game = std::make_unique<kit::Game>(c, window.get());
-    game->step(0);
-  }
+struct EditorScene : bench_support::LoopbackSound, bench_support::HiddenGame {
+  EditorScene() : HiddenGame(true) {}
   ~EditorScene() {
     brisko::PlayState::SONG = nullptr;
     game.reset();

@@ -35,32 +35,19 @@
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
 #include "startup/PlayerSettings.h"
+#include "support/HiddenGame.h"
+#include "support/ScratchHome.h"
 
 namespace {
+
+const bench_support::ScratchHome environment("editors");
 
 using Clock = std::chrono::steady_clock;
 using brisko::FlxUIDropDownMenuCustom;
 
-struct DropDownScene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-
-  DropDownScene() {
-    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
+struct DropDownScene : bench_support::LoopbackSound, bench_support::HiddenGame {
+  DropDownScene() : HiddenGame(false, [] { return std::make_shared<kit::UIState>(); }) {
     brisko::ManifestResources::init();
-    platform::WindowAttributes a;
-    a.hidden = true;
-    window = std::make_unique<platform::Window>(a);
-    kit::GameConfig c;
-    c.width = 1280;
-    c.height = 720;
-    c.initialState = [] { return std::make_shared<kit::UIState>(); };
-    game = std::make_unique<kit::Game>(c, window.get());
-    game->step(0);
-  }
-  ~DropDownScene() {
-    game.reset();
-    window.reset();
   }
   static FlxUIDropDownMenuCustom::DataList entries(int n, const std::string& stem = "entry") {
     std::vector<std::string> texts;
@@ -301,28 +288,9 @@ BENCHMARK(BM_CharacterNudgePerAnimation)->Iterations(5)->Unit(benchmark::kMillis
 
 // The week editor's freeplay tab over the built-in pictures, with a hidden window so frames draw.
 // Run from the source root.
-struct WeekFreeplayScene {
-  std::unique_ptr<platform::Window> window;
-  std::unique_ptr<kit::Game> game;
-
-  WeekFreeplayScene() {
-    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
-    brisko::ManifestResources::init();
-    for (const std::string& lib : brisko::ManifestResources::libraryNames()) kit::Assets::loadLibrary(lib);
-    platform::WindowAttributes a;
-    a.hidden = true;
-    window = std::make_unique<platform::Window>(a);
-    kit::GameConfig c;
-    c.width = 1280;
-    c.height = 720;
-    c.initialState = [] { return std::make_shared<kit::UIState>(); };
-    game = std::make_unique<kit::Game>(c, window.get());
-    game->step(0);
+struct WeekFreeplayScene : bench_support::LoopbackSound, bench_support::HiddenGame {
+  WeekFreeplayScene() : HiddenGame(true, [] { return std::make_shared<kit::UIState>(); }) {
     brisko::PlayerSettings::init();
-  }
-  ~WeekFreeplayScene() {
-    game.reset();
-    window.reset();
   }
   void key(bool down, int code) {
     platform::Event e;

@@ -1,11 +1,15 @@
 #pragma once
 // The game a benchmark drives: 1280 × 720 on a hidden window (real drawing, nothing shown), its first
-// frame stepped; when asked, the built-in content's asset libraries are loaded first (once a program).
+// frame stepped; when asked, the built-in content's asset libraries are loaded first (once a program)
+// and the first screen is made by the given maker (a plain screen when none).
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "kit/Assets.h"
 #include "kit/Game.h"
+#include "kit/Sound.h"
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
 
@@ -19,8 +23,14 @@ inline void loadBuiltInLibraries() {
   loaded = true;
 }
 
+// Sound to the loopback device (mixed as the game steps, no sound card): put first among a scene's
+// bases so it is chosen before the libraries load and the game opens.
+struct LoopbackSound {
+  LoopbackSound() { kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback); }
+};
+
 struct HiddenGame {
-  explicit HiddenGame(bool builtInLibraries = false) {
+  explicit HiddenGame(bool builtInLibraries = false, std::function<std::shared_ptr<kit::State>()> firstScreen = {}) {
     if (builtInLibraries) loadBuiltInLibraries();
     platform::WindowAttributes a;
     a.hidden = true;
@@ -28,6 +38,7 @@ struct HiddenGame {
     kit::GameConfig c;
     c.width = 1280;
     c.height = 720;
+    c.initialState = std::move(firstScreen);
     game = std::make_unique<kit::Game>(c, window.get());
     game->step(0);
   }

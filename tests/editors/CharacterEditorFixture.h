@@ -17,6 +17,7 @@
 #include "editors/CharacterEditorState.h"
 #include "kit/Game.h"
 #include "kit/Mouse.h"
+#include "EditorContentRoot.h"
 #include "menus/MenuFixture.h"
 
 namespace editor_tests {
@@ -24,18 +25,12 @@ namespace editor_tests {
 namespace Key = kit::Key;
 using brisko::CharacterEditorState;
 
-class CharacterEditorTest : public menu_tests::MenuTest {
+class CharacterEditorTest : public EditorContentRoot<menu_tests::MenuTest> {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-            ("brisko-chared-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    makeContentRoot("chared");
     std::filesystem::create_directories(dir_ / "mods" / "characters");
-    std::filesystem::create_directory_symlink(std::filesystem::path(gameRoot()) / "assets", dir_ / "assets");
-    useRoot(dir_.string() + "/");
     brisko::Paths::setCurrentModDirectory("");
     savedPresence_ = CharacterEditorState::sendPresence;
     CharacterEditorState::sendPresence = [this](const std::string& d, const std::string& s, const std::string& i) {
@@ -46,36 +41,13 @@ class CharacterEditorTest : public menu_tests::MenuTest {
     CharacterEditorState::sendPresence = savedPresence_;
     brisko::Paths::setCurrentModDirectory("");
     MenuTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    removeContentRoot();
   }
 
   std::shared_ptr<CharacterEditorState> editor(const std::string& name = "dad", bool toPlay = false) {
     return open(std::make_shared<CharacterEditorState>(name, toPlay));
   }
-  // A file under the test's content root.
-  void put(const std::string& path, const std::string& text) {
-    const std::filesystem::path file = dir_ / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  static std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static std::string gameFile(const std::string& path) { return readAll(gameRoot() + path); }
-  // Keys held for `seconds` of frames, let go afterwards.
-  void hold(std::initializer_list<int> keys, double seconds) {
-    for (int k : keys) down(k);
-    stepFor(seconds);
-    for (int k : keys) up(k);
-    step(1.0 / 60);
-  }
-  void pressWith(int modifier, int key) {
-    down(modifier);
-    press(key);
-    up(modifier);
-  }
   static std::vector<std::string> offsetLines(const CharacterEditorState& e) {
     std::vector<std::string> out;
     for (const auto& t : e.dumbTexts->members)
@@ -129,13 +101,7 @@ class CharacterEditorTest : public menu_tests::MenuTest {
     return out;
   }
 
-  void capture(const std::string& name) {
-    game().draw();
-    if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/" + name);
-  }
-
   std::vector<std::string> presence;
-  std::filesystem::path dir_;
 
  private:
   decltype(CharacterEditorState::sendPresence) savedPresence_;

@@ -21,6 +21,7 @@
 #include "kit/Notice.h"
 #include "kit/ui/InputText.h"
 #include "kit/ui/UIButton.h"
+#include "EditorContentRoot.h"
 #include "menus/MenuFixture.h"
 #include "platform/Event.h"
 
@@ -30,20 +31,13 @@ namespace Key = kit::Key;
 using brisko::DialogueCharacterEditorState;
 using brisko::DialogueEditorState;
 
-class DialogueEditorsTest : public menu_tests::MenuTest {
+class DialogueEditorsTest : public EditorContentRoot<menu_tests::MenuTest> {
  protected:
   bool withWindow() const override { return true; }
 
   void SetUp() override {
     MenuTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brisko-dialed-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_ / "mods");
-    std::filesystem::create_directory_symlink(std::filesystem::path(gameRoot()) / "assets", dir_ / "assets");
-    useRoot(dir_.string() + "/");
+    makeContentRoot("dialed");
     brisko::Paths::setCurrentModDirectory("");
     savedLinePresence_ = DialogueEditorState::sendPresence;
     DialogueEditorState::sendPresence = [this](const std::string& d, const std::string& s) { presence = {d, s}; };
@@ -60,24 +54,12 @@ class DialogueEditorsTest : public menu_tests::MenuTest {
     kit::Notice::clear();
     brisko::Paths::setCurrentModDirectory("");
     MenuTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    removeContentRoot();
   }
 
   std::shared_ptr<DialogueEditorState> lineEditor() { return open(std::make_shared<DialogueEditorState>()); }
   std::shared_ptr<DialogueCharacterEditorState> portraitEditor() {
     return open(std::make_shared<DialogueCharacterEditorState>());
-  }
-
-  // A file under the test's content root.
-  void put(const std::string& path, const std::string& text) {
-    const std::filesystem::path file = dir_ / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  static std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Focuses the field, selects all it holds and types `text` over it, as a player would.
@@ -94,18 +76,6 @@ class DialogueEditorsTest : public menu_tests::MenuTest {
     game().game->injectEvent(e);
     step(1.0 / 60);
   }
-  void pressWith(int modifier, int key) {
-    down(modifier);
-    press(key);
-    up(modifier);
-  }
-  void hold(std::initializer_list<int> keys, double seconds) {
-    for (int k : keys) down(k);
-    stepFor(seconds);
-    for (int k : keys) up(k);
-    step(1.0 / 60);
-  }
-
   // The button of that label anywhere under `group` (null when none).
   static std::shared_ptr<kit::UIButton> findButton(kit::SpriteGroup& group, const std::string& label) {
     for (const auto& m : group.members()) {
@@ -116,14 +86,7 @@ class DialogueEditorsTest : public menu_tests::MenuTest {
     return nullptr;
   }
 
-  // Draws the frame and keeps it as a PNG in the build folder.
-  void capture(const std::string& name) {
-    game().draw();
-    if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/" + name);
-  }
-
   std::vector<std::string> presence;
-  std::filesystem::path dir_;
 
  private:
   decltype(DialogueEditorState::sendPresence) savedLinePresence_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChartEditorFixture.h"
+#include "EditorContentRoot.h"
 #include "core/Conductor.h"
 #include "editors/EditorLua.h"
 #include "editors/EditorPlayState.h"
@@ -30,20 +31,13 @@ using brisko::Conductor;
 using brisko::EditorPlayState;
 using brisko::Note;
 
-class EditorPlayTest : public chart_editor_tests::ChartEditorTest {
+class EditorPlayTest : public editor_tests::EditorContentRoot<chart_editor_tests::ChartEditorTest> {
  protected:
   bool withWindow() const override { return true; }
 
   void SetUp() override {
     ChartEditorTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("brisko-editor-play-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-    fs::create_directories(root_ / "mods");
-    fs::create_directory_symlink(fs::path(gameRoot()) / "assets", root_ / "assets");
-    useRoot(root_.string() + "/");
+    makeContentRoot("editor-play");
     saved_ = {ClientPrefs::middleScroll, ClientPrefs::downScroll, ClientPrefs::ghostTapping,
               ClientPrefs::controllerMode, ClientPrefs::noteSplashes};
     ClientPrefs::middleScroll = ClientPrefs::downScroll = ClientPrefs::controllerMode = false;
@@ -61,16 +55,11 @@ class EditorPlayTest : public chart_editor_tests::ChartEditorTest {
     ClientPrefs::ghostTapping = saved_[2];
     ClientPrefs::controllerMode = saved_[3];
     ClientPrefs::noteSplashes = saved_[4];
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    removeContentRoot();
   }
 
   // A file under the test's mods folder.
-  void writeMod(const std::string& relative, const std::string& text) {
-    const fs::path file = root_ / "mods" / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
+  void writeMod(const std::string& relative, const std::string& text) { put("mods/" + relative, text); }
 
   // The test play of `chart` from `start`, entered.
   std::shared_ptr<EditorPlayState> play(std::shared_ptr<brisko::SongChart> chart, double start = 0) {
@@ -109,7 +98,6 @@ class EditorPlayTest : public chart_editor_tests::ChartEditorTest {
   std::vector<std::pair<std::string, std::string>> alerts;
 
  private:
-  fs::path root_;
   std::vector<bool> saved_;
 };
 

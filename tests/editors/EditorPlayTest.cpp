@@ -108,8 +108,7 @@ TEST_F(EditorPlayTest, FromSectionTwoEveryPlayerNoteIsSickAndEscGoesBack) {
     step(1.0 / 60);
     if (!looked && p->songHits >= 3 && p->comboGroup->countLiving() > 0) {
       looked = true;
-      game().draw();
-      if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/editor-play.png");
+      capture("editor-play.png");
       EXPECT_EQ(p->strumLineNotes->members.size(), 8u);
       EXPECT_TRUE(hasText(*p, "Press ESC to Go Back to Chart Editor"));
       EXPECT_EQ(p->lastRating(), "sick");
@@ -409,9 +408,7 @@ end)");
   EXPECT_EQ(p->liveScripts().size(), 1u) << "one runner for a type many notes use";
   EXPECT_DOUBLE_EQ(p->playerStrums->members[0]->alpha(), 0.25);
   EXPECT_EQ(p->songMisses, 1);
-  game().draw();
-  if (const char* dir = std::getenv("BRISKO_BINARY_DIR"))
-    game().game->captureToPng(std::string(dir) + "/editor-play-script.png");
+  capture("editor-play-script.png");
   stepFor(0.2);
   EXPECT_TRUE(p->liveScripts().empty());
   EXPECT_TRUE(alerts.empty());

@@ -21,6 +21,7 @@
 #include "kit/ui/InputText.h"
 #include "kit/ui/UIButton.h"
 #include "kit/ui/UIGroup.h"
+#include "EditorContentRoot.h"
 #include "menus/MenuFixture.h"
 #include "platform/Event.h"
 
@@ -29,23 +30,17 @@ namespace editor_tests {
 namespace Key = kit::Key;
 using brisko::WeekEditorState;
 
-class WeekEditorTest : public menu_tests::MenuTest {
+class WeekEditorTest : public EditorContentRoot<menu_tests::MenuTest> {
  protected:
   bool withWindow() const override { return true; }
 
   void SetUp() override {
     MenuTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brisko-weeked-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    makeContentRoot("weeked");
     std::filesystem::create_directories(dir_ / "mods" / "bonus" / "images" / "storymenu");
     std::filesystem::create_directories(dir_ / "mods" / "bonus" / "weeks");
     std::filesystem::copy_file(std::filesystem::path(gameRoot()) / "assets/images/storymenu/week2.png",
                                dir_ / "mods/bonus/images/storymenu/bonus.png");
-    std::filesystem::create_directory_symlink(std::filesystem::path(gameRoot()) / "assets", dir_ / "assets");
-    useRoot(dir_.string() + "/");
     brisko::Paths::setCurrentModDirectory("bonus");
     savedPresence_ = WeekEditorState::sendPresence;
     WeekEditorState::sendPresence = [this](const std::string& d, const std::string& s) { presence = {d, s}; };
@@ -64,23 +59,11 @@ class WeekEditorTest : public menu_tests::MenuTest {
     kit::Notice::clear();
     brisko::Paths::setCurrentModDirectory("");
     MenuTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    removeContentRoot();
   }
 
   std::shared_ptr<WeekEditorState> storyTab(kit::Value week = kit::Value()) {
     return open(std::make_shared<WeekEditorState>(week));
-  }
-
-  // A file under the test's content root.
-  void put(const std::string& path, const std::string& text) {
-    const std::filesystem::path file = dir_ / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-  static std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Focuses the field, selects all it holds and types `text` over it, as a player would.
@@ -105,11 +88,6 @@ class WeekEditorTest : public menu_tests::MenuTest {
     field.setHasFocus(false);
     step(1.0 / 60);
   }
-  void pressWith(int modifier, int key) {
-    down(modifier);
-    press(key);
-    up(modifier);
-  }
 
   // The screen's button of that label, also inside tab pages (null when none).
   std::shared_ptr<kit::UIButton> button(const std::string& label) {
@@ -128,14 +106,7 @@ class WeekEditorTest : public menu_tests::MenuTest {
     clickOn(*b);
   }
 
-  // Draws the frame and keeps it as a PNG in the build folder.
-  void capture(const std::string& name) {
-    game().draw();
-    if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game().game->captureToPng(std::string(dir) + "/" + name);
-  }
-
   std::vector<std::string> presence;
-  std::filesystem::path dir_;
 
  private:
   decltype(WeekEditorState::sendPresence) savedPresence_;

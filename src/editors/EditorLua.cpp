@@ -107,32 +107,7 @@ void addFunctions(lua_State* L) {
     return Value();
   });
   Lua_helper::add_callback(L, "removeFromGroup", 3, [](LuaArgs& a) {
-    const Value play = playValue();
-    if (play.isNull()) return Value();
-    const Value target = Reflect::getField(play, a.string(0));
-    const int index = a.integer(1);
-    const bool keep = a.flag(2);
-    if (target.as<kit::GroupBase>()) {
-      bool group = false;
-      auto element = elementOf(target, index, &group).as<kit::Basic>();
-      if (!element) return Value();
-      if (!keep) element->kill();
-      Reflect::callMethod(target, "remove", {Value::object(element), Value(true)});
-      if (!keep) element->destroy();
-      return Value();
-    }
-    // A list reaches the script as a copy: the shortened list is written back.
-    if (const auto* items = target.arrayItems()) {
-      if (index < 0 || static_cast<size_t>(index) >= items->size()) return Value();
-      std::vector<Value> kept = *items;
-      const Value element = kept[static_cast<size_t>(index)];
-      for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (*it == element) {
-          kept.erase(it);
-          break;
-        }
-      Reflect::setField(play, a.string(0), Value::array(std::move(kept)));
-    }
+    removeFromGroupOf(playValue(), a.string(0), a.integer(1), a.flag(2));
     return Value();
   });
   Lua_helper::add_callback(L, "getColorFromHex", 1, [](LuaArgs& a) -> Value {

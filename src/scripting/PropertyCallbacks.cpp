@@ -9,6 +9,7 @@
 #include "play/PlayState.h"
 #include "scripting/BriskoLua.h"
 #include "scripting/LuaHelper.h"
+#include "scripting/ScriptValues.h"
 
 namespace brisko {
 
@@ -63,6 +64,36 @@ std::shared_ptr<kit::Basic> basicAt(const Value& target, int index) {
   bool group = false;
   return elementOf(target, index, &group).as<kit::Basic>();
 }
+
+}  // namespace
+
+void removeFromGroupOf(const Value& owner, const std::string& member, int index, bool dontDestroy) {
+  if (owner.isNull()) return;
+  const Value target = Reflect::getField(owner, member);
+  if (target.as<kit::GroupBase>()) {
+    auto element = basicAt(target, index);
+    if (!element) return;
+    if (!dontDestroy) element->kill();
+    Reflect::callMethod(target, "remove", {Value::object(element), Value(true)});
+    if (!dontDestroy) element->destroy();
+    return;
+  }
+  // A list: its first entry equal to the element goes (lists reach scripts as copies, so the
+  // shortened list is written back).
+  if (const auto* items = target.arrayItems()) {
+    if (index < 0 || static_cast<size_t>(index) >= items->size()) return;
+    std::vector<Value> kept = *items;
+    const Value element = kept[static_cast<size_t>(index)];
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+      if (*it == element) {
+        kept.erase(it);
+        break;
+      }
+    Reflect::setField(owner, member, Value::array(std::move(kept)));
+  }
+}
+
+namespace {
 
 // The object named for the draw-order functions, and whether it is a script's own sprite or text.
 Value orderObject(const std::string& name, bool* scripted, bool* wasAdded) {
@@ -128,30 +159,7 @@ const bool registered = LuaCallbacks::add({
      }},
     {"removeFromGroup", 3,
      [](BriskoLua&, LuaArgs& a) {
-       Value target = Reflect::getField(BriskoLua::screenObject(), a.string(0));
-       const int index = a.integer(1);
-       const bool dontDestroy = a.flag(2);
-       if (target.as<kit::GroupBase>()) {
-         auto element = basicAt(target, index);
-         if (!element) return Value();
-         if (!dontDestroy) element->kill();
-         Reflect::callMethod(target, "remove", {Value::object(element), Value(true)});
-         if (!dontDestroy) element->destroy();
-         return Value();
-       }
-       // A list: its first entry equal to the element goes (lists reach scripts as copies, so the
-       // shortened list is written back).
-       if (const auto* items = target.arrayItems()) {
-         if (index < 0 || static_cast<size_t>(index) >= items->size()) return Value();
-         std::vector<Value> kept = *items;
-         const Value element = kept[static_cast<size_t>(index)];
-         for (auto it = kept.begin(); it != kept.end(); ++it)
-           if (*it == element) {
-             kept.erase(it);
-             break;
-           }
-         Reflect::setField(BriskoLua::screenObject(), a.string(0), Value::array(std::move(kept)));
-       }
+       removeFromGroupOf(BriskoLua::screenObject(), a.string(0), a.integer(1), a.flag(2));
        return Value();
      }},
     {"updateHitboxFromGroup", 2,

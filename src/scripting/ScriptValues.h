@@ -51,4 +51,10 @@ inline bool allFinite(BriskoLua& self, const char* function, std::initializer_li
   return true;
 }
 
+// The script function removeFromGroup on `owner`'s member `member`: a group's element `index` leaves
+// the group (killed and destroyed unless `dontDestroy`); for a list, its first entry equal to entry
+// `index` goes and the shortened list is written back. A null owner, a missing element or a member
+// that is neither does nothing.
+void removeFromGroupOf(const kit::Value& owner, const std::string& member, int index, bool dontDestroy);
+
 }  // namespace brisko

@@ -341,9 +341,7 @@ std::string CharacterEditorState::characterFileText() const {
 
 void CharacterEditorState::saveCharacter() {
   editorFiles::save(_file, characterFileText(), daAnim + ".json",
-                    {[this](const kit::FileEvent& e) { onSaveComplete(e); },
-                     [this](const kit::FileEvent& e) { onSaveCancel(e); },
-                     [this](const kit::FileEvent& e) { onSaveError(e); }});
+                    editorFiles::saveHandlersOf(this));
 }
 
 void CharacterEditorState::onSaveComplete(const kit::FileEvent&) { editorFiles::drop(_file); }

@@ -9,6 +9,7 @@
 #include "editors/DialogueEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/MasterEditorMenu.h"
+#include "editors/SpeechBubble.h"
 #include "editors/TypingGuard.h"
 #include "kit/G.h"
 #include "kit/Keyboard.h"
@@ -112,15 +113,7 @@ void DialogueCharacterEditorState::create() {
     add(*ghost);
   }
 
-  box = std::make_shared<kit::Sprite>(70, 370);
-  if (auto sheet = Paths::sparrowFrames("speech_bubble")) box->setFrames(sheet);
-  box->scrollFactor.set(0, 0);
-  box->antialiasing = ClientPrefs::globalAntialiasing;
-  box->animation.addByPrefix("normal", "speech bubble normal", 24);
-  box->animation.addByPrefix("center", "speech bubble middle", 24);
-  box->animation.play("normal", true);
-  box->setGraphicSize(kit::math::toIntChecked(box->width * 0.9));
-  box->updateHitbox();
+  box = makeSpeechBubble({{"normal", "speech bubble normal"}, {"center", "speech bubble middle"}});
   hudGroup->add(box);
 
   const std::string vcr = Paths::fontPath("vcr.ttf");
@@ -385,16 +378,7 @@ void DialogueCharacterEditorState::reloadCharacter() {
     sizeDialoguePortrait(*c);
   }
   mainGroup->sync();
-  character->x = DialogueBoxVexto::LEFT_CHAR_X;
-  character->y = DialogueBoxVexto::DEFAULT_CHAR_Y;
-  const std::string_view pos = character->jsonFile.dialoguePos();
-  if (pos == "center")
-    character->x = kit::G::width / 2.0 - character->width / 2;
-  else if (pos == "right")
-    character->x = kit::G::width - character->width + DialogueBoxVexto::RIGHT_CHAR_X;
-  const kit::Point shift = character->jsonFile.position();
-  character->x += shift.x + mainGroup->x;
-  character->y += shift.y + mainGroup->y;
+  placeDialoguePortrait(*character, mainGroup->x, mainGroup->y);
   ghostLoop->setPosition(character->x, character->y);
   ghostIdle->setPosition(character->x, character->y);
   character->playAnim();
@@ -565,9 +549,7 @@ void DialogueCharacterEditorState::setTab(const std::string& tab) {
 // ---- Files ----
 
 void DialogueCharacterEditorState::loadCharacter() {
-  editorFiles::browse(_file, {[this](const kit::FileEvent& e) { onLoadComplete(e); },
-                              [this](const kit::FileEvent& e) { onLoadCancel(e); },
-                              [this](const kit::FileEvent& e) { onLoadError(e); }});
+  editorFiles::browse(_file, editorFiles::loadHandlersOf(this));
 }
 
 void DialogueCharacterEditorState::onLoadComplete(const kit::FileEvent& e) {
@@ -603,9 +585,7 @@ std::string DialogueCharacterEditorState::proposedName(const std::string& imageF
 
 void DialogueCharacterEditorState::saveCharacter() {
   editorFiles::save(_file, editorFiles::jsonText(record()), proposedName(imageInputText->text()),
-                    {[this](const kit::FileEvent& e) { onSaveComplete(e); },
-                     [this](const kit::FileEvent& e) { onSaveCancel(e); },
-                     [this](const kit::FileEvent& e) { onSaveError(e); }});
+                    editorFiles::saveHandlersOf(this));
 }
 
 KIT_REFLECT_CLASS(DialogueCharacterEditorState, "editors.DialogueCharacterEditorState") {

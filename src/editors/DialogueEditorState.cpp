@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "editors/EditorFiles.h"
 #include "editors/MasterEditorMenu.h"
+#include "editors/SpeechBubble.h"
 #include "editors/TypingGuard.h"
 #include "kit/G.h"
 #include "kit/Keyboard.h"
@@ -54,6 +55,19 @@ void sizeDialoguePortrait(DialogueCharacter& portrait) {
   portrait.updateHitbox();
 }
 
+void placeDialoguePortrait(DialogueCharacter& portrait, double originX, double originY) {
+  portrait.x = DialogueBoxVexto::LEFT_CHAR_X;
+  portrait.y = DialogueBoxVexto::DEFAULT_CHAR_Y;
+  const std::string_view pos = portrait.jsonFile.dialoguePos();
+  if (pos == "center")
+    portrait.x = kit::G::width / 2.0 - portrait.width / 2;
+  else if (pos == "right")
+    portrait.x = kit::G::width - portrait.width + DialogueBoxVexto::RIGHT_CHAR_X;
+  const kit::Point shift = portrait.jsonFile.position();
+  portrait.x += shift.x + originX;
+  portrait.y += shift.y + originY;
+}
+
 void DialogueEditorState::create() {
   persistentUpdate = true;
   persistentDraw = true;
@@ -72,17 +86,10 @@ void DialogueEditorState::create() {
   character->scrollFactor.set(0, 0);
   add(character);
 
-  box = std::make_shared<kit::Sprite>(70, 370);
-  if (auto sheet = Paths::sparrowFrames("speech_bubble")) box->setFrames(sheet);
-  box->scrollFactor.set(0, 0);
-  box->antialiasing = ClientPrefs::globalAntialiasing;
-  box->animation.addByPrefix("normal", "speech bubble normal", 24);
-  box->animation.addByPrefix("angry", "AHH speech bubble", 24);
-  box->animation.addByPrefix("center", "speech bubble middle", 24);
-  box->animation.addByPrefix("center-angry", "AHH Speech Bubble middle", 24);
-  box->animation.play("normal", true);
-  box->setGraphicSize(kit::math::toIntChecked(box->width * 0.9));
-  box->updateHitbox();
+  box = makeSpeechBubble({{"normal", "speech bubble normal"},
+                          {"angry", "AHH speech bubble"},
+                          {"center", "speech bubble middle"},
+                          {"center-angry", "AHH Speech Bubble middle"}});
   add(box);
 
   addEditorBox();
@@ -233,16 +240,7 @@ void DialogueEditorState::reloadCharacter() {
   character->setFrames(image.empty() ? nullptr : Paths::sparrowFrames("dialogue/" + image));
   character->reloadAnimations();
   sizeDialoguePortrait(*character);
-  character->x = DialogueBoxVexto::LEFT_CHAR_X;
-  character->y = DialogueBoxVexto::DEFAULT_CHAR_Y;
-  const std::string_view pos = character->jsonFile.dialoguePos();
-  if (pos == "center")
-    character->x = kit::G::width / 2.0 - character->width / 2;
-  else if (pos == "right")
-    character->x = kit::G::width - character->width + DialogueBoxVexto::RIGHT_CHAR_X;
-  const kit::Point shift = character->jsonFile.position();
-  character->x += shift.x;
-  character->y += shift.y;
+  placeDialoguePortrait(*character, 0, 0);
   character->playAnim();
   characterAnimSpeed();
   if (character->animation.curAnim())
@@ -403,9 +401,7 @@ void DialogueEditorState::update(double elapsed) {
 // ---- Files ----
 
 void DialogueEditorState::loadDialogue() {
-  editorFiles::browse(_file, {[this](const kit::FileEvent& e) { onLoadComplete(e); },
-                              [this](const kit::FileEvent& e) { onLoadCancel(e); },
-                              [this](const kit::FileEvent& e) { onLoadError(e); }});
+  editorFiles::browse(_file, editorFiles::loadHandlersOf(this));
 }
 
 void DialogueEditorState::onLoadComplete(const kit::FileEvent& e) {
@@ -445,9 +441,7 @@ void DialogueEditorState::onSaveError(const kit::FileEvent&) { editorFiles::drop
 
 void DialogueEditorState::saveDialogue() {
   editorFiles::save(_file, editorFiles::jsonText(dialogueFile), "dialogue.json",
-                    {[this](const kit::FileEvent& e) { onSaveComplete(e); },
-                     [this](const kit::FileEvent& e) { onSaveCancel(e); },
-                     [this](const kit::FileEvent& e) { onSaveError(e); }});
+                    editorFiles::saveHandlersOf(this));
 }
 
 KIT_REFLECT_CLASS(DialogueEditorState, "editors.DialogueEditorState") {

@@ -90,5 +90,8 @@ class DialogueEditorState : public MusicBeatState {
 // A portrait's size for its file's scale: width × 0.7 × scale, or its natural size when that comes
 // to less than one pixel. Shared by both dialogue editors.
 void sizeDialoguePortrait(DialogueCharacter& portrait);
+// A portrait's place on the dialogue box's stage: by its file's side (left, center or right) and
+// offset, moved by the origin (the group it stands in). Shared by both dialogue editors.
+void placeDialoguePortrait(DialogueCharacter& portrait, double originX, double originY);
 
 }  // namespace brisko

@@ -3,14 +3,13 @@
 // editor keeps its own six handlers (onLoadComplete, onLoadCancel, onLoadError, onSaveComplete,
 // onSaveCancel, onSaveError) and its `_file`; the handlers call these steps:
 //
-//   void loadWeek()  { editorFiles::browse(_file, {[this](auto& e) { onLoadComplete(e); },
-//                                                  [this](auto& e) { onLoadCancel(e); },
-//                                                  [this](auto& e) { onLoadError(e); }}); }
+//   void loadWeek()  { editorFiles::browse(_file, editorFiles::loadHandlersOf(this)); }
 //   void onLoadComplete(const kit::FileEvent& e) {
 //     if (auto week = editorFiles::takeLoaded(_file, e, kWeekKind)) { ... week->record ... }
 //   }
 //   void onLoadCancel(const kit::FileEvent&) { editorFiles::drop(_file); }
-//   void saveWeek() { editorFiles::save(_file, editorFiles::jsonText(record), name + ".json", {...}); }
+//   void saveWeek() { editorFiles::save(_file, editorFiles::jsonText(record), name + ".json",
+//                                     editorFiles::saveHandlersOf(this)); }
 //
 // A refused file (none chosen, unreadable, past the JSON reader's size bound, not valid JSON, or
 // not of the editor's kind) leaves the document as it was and is told once, on the notice line.
@@ -35,6 +34,20 @@ struct LoadHandlers {
 struct SaveHandlers {
   Handler onSaveComplete, onSaveCancel, onSaveError;
 };
+
+// The handlers as an editor's own members of those names.
+template <class Editor>
+LoadHandlers loadHandlersOf(Editor* editor) {
+  return {[editor](const kit::FileEvent& e) { editor->onLoadComplete(e); },
+          [editor](const kit::FileEvent& e) { editor->onLoadCancel(e); },
+          [editor](const kit::FileEvent& e) { editor->onLoadError(e); }};
+}
+template <class Editor>
+SaveHandlers saveHandlersOf(Editor* editor) {
+  return {[editor](const kit::FileEvent& e) { editor->onSaveComplete(e); },
+          [editor](const kit::FileEvent& e) { editor->onSaveCancel(e); },
+          [editor](const kit::FileEvent& e) { editor->onSaveError(e); }};
+}
 
 // What makes a file one of an editor's kind: keys that must be there and not null, and optionally
 // one key that must hold a list with at least one element (or at least one object).

@@ -276,9 +276,7 @@ void MenuCharacterEditorState::update(double elapsed) {
 // ---- Files ----
 
 void MenuCharacterEditorState::loadCharacter() {
-  editorFiles::browse(_file, {[this](const kit::FileEvent& e) { onLoadComplete(e); },
-                              [this](const kit::FileEvent& e) { onLoadCancel(e); },
-                              [this](const kit::FileEvent& e) { onLoadError(e); }});
+  editorFiles::browse(_file, editorFiles::loadHandlersOf(this));
 }
 
 void MenuCharacterEditorState::onLoadComplete(const kit::FileEvent& e) {
@@ -302,9 +300,7 @@ void MenuCharacterEditorState::onSaveError(const kit::FileEvent&) { editorFiles:
 
 void MenuCharacterEditorState::saveCharacter() {
   editorFiles::save(_file, editorFiles::jsonText(characterFile), proposedName(imageInputText->text()),
-                    {[this](const kit::FileEvent& e) { onSaveComplete(e); },
-                     [this](const kit::FileEvent& e) { onSaveCancel(e); },
-                     [this](const kit::FileEvent& e) { onSaveError(e); }});
+                    editorFiles::saveHandlersOf(this));
 }
 
 KIT_REFLECT_CLASS(MenuCharacterEditorState, "editors.MenuCharacterEditorState") {

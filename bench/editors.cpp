@@ -292,12 +292,6 @@ struct WeekFreeplayScene : bench_support::LoopbackSound, bench_support::HiddenGa
   WeekFreeplayScene() : HiddenGame(true, [] { return std::make_shared<kit::UIState>(); }) {
     brisko::PlayerSettings::init();
   }
-  void key(bool down, int code) {
-    platform::Event e;
-    e.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
-    e.keyCode = code;
-    game->injectEvent(e);
-  }
   struct FrameCost {
     double frame = 1e9, update = 1e9;  // seconds: update and draw, update alone
   };

@@ -60,19 +60,8 @@ fs::path contentWith(int weeks) {
   return root;
 }
 
-struct Scene : bench_support::HiddenGame {
-  Scene() : HiddenGame(loopbackSound()) { brisko::PlayerSettings::init(); }
-  // Sound goes to the loopback device, chosen before the libraries load and the game opens.
-  static bool loopbackSound() {
-    kit::SoundFrontEnd::setDeviceMode(kit::AudioDevice::Loopback);
-    return true;
-  }
-  void key(bool down, int code) {
-    platform::Event e;
-    e.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
-    e.keyCode = code;
-    game->injectEvent(e);
-  }
+struct Scene : bench_support::LoopbackSound, bench_support::HiddenGame {
+  Scene() : HiddenGame(true) { brisko::PlayerSettings::init(); }
 };
 
 struct Measured {

@@ -10,6 +10,7 @@
 #include "kit/Assets.h"
 #include "kit/Game.h"
 #include "kit/Sound.h"
+#include "platform/Event.h"
 #include "platform/Window.h"
 #include "startup/ManifestResources.h"
 
@@ -41,6 +42,14 @@ struct HiddenGame {
     c.initialState = std::move(firstScreen);
     game = std::make_unique<kit::Game>(c, window.get());
     game->step(0);
+  }
+
+  // A key going down or up, handled on the next step.
+  void key(bool down, int code) {
+    platform::Event e;
+    e.type = down ? platform::EventType::KeyDown : platform::EventType::KeyUp;
+    e.keyCode = code;
+    game->injectEvent(e);
   }
 
   std::unique_ptr<platform::Window> window;

@@ -4,8 +4,10 @@
 
 #include "core/Paths.h"
 #include "kit/Assets.h"
+#include "kit/G.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
+#include "kit/Sound.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
 #include "play/PlayState.h"
@@ -237,6 +239,10 @@ KIT_REFLECT_CLASS(CoolUtil, "CoolUtil") {
     if (args.empty() || !args[0].isString()) return kit::Value(CoolUtil::getSavePath());
     return kit::Value(CoolUtil::getSavePath(args[0].asString()));
   });
+}
+
+void playSound(const char* key, double volume) {
+  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
 }
 
 }  // namespace brisko

@@ -81,4 +81,8 @@ class CoolUtil {
   static std::string getSavePath(const std::string& folder = "briskoOvrel");
 };
 
+// Plays a sound of the game's sounds ("scrollMenu", "confirmMenu", "cancelMenu" …) once, at
+// `volume`; a sound that cannot be found plays nothing.
+void playSound(const char* key, double volume = 1);
+
 }  // namespace brisko

@@ -61,10 +61,6 @@ std::optional<kit::Color> parseHexColour(const std::string& s) {
   return v;
 }
 
-void playSound(const char* key, double volume) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
-
 }  // namespace
 
 const std::vector<CreditsState::Row>& CreditsState::builtInRows() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CoolUtil.h"
 #include "core/LoadingState.h"
 #include "core/Paths.h"
 #include "core/Screens.h"
@@ -39,10 +40,6 @@ constexpr double kTrailEvery = 0.5;  // s between two after-images
 constexpr double kSelectedShift = 90;
 constexpr double kConfirmZoom = 1.03;
 constexpr const char* kVersionFont = "RunMedium-2VJo.ttf";
-
-void playSound(const char* key, double volume) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
 
 }  // namespace
 

@@ -45,10 +45,6 @@ bool reserved(const std::string& folder) {
          Paths::ignoreModFolders.end();
 }
 
-void playSound(const char* key, double volume) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
-
 // Width and height from a PNG's header, or nothing when the file is no PNG.
 bool pngSize(const std::string& diskPath, int& w, int& h) {
   std::ifstream in(diskPath, std::ios::binary);

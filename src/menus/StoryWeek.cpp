@@ -88,10 +88,6 @@ int useWeekDifficulties(const std::shared_ptr<WeekData>& week, const std::string
   return index;
 }
 
-void playSound(const char* key, double volume) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
-
 bool openOverlay(kit::State& screen, const char* name, std::vector<kit::Value> args) {
   const kit::ClassInfo* cls = kit::Reflect::findClass(name);
   std::shared_ptr<kit::SubState> sub;

@@ -10,6 +10,7 @@
 #include "kit/Reflect.h"
 #include "kit/State.h"
 #include "kit/Value.h"
+#include "core/CoolUtil.h"
 
 namespace kit {
 class Timer;
@@ -48,7 +49,7 @@ int useWeekDifficulties(const std::shared_ptr<WeekData>& week, const std::string
 int stepDifficulty(int current, int change);
 
 // A menu sound ("scrollMenu", "confirmMenu", "cancelMenu").
-void playSound(const char* key, double volume = 1);
+using brisko::playSound;
 
 // Opens the overlay registered under `name` over the screen (its persistentUpdate turned off), or
 // logs one line when there is none yet. True when it opened.

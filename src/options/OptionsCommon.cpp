@@ -7,10 +7,6 @@
 
 namespace brisko::options {
 
-void playSound(const char* key, double volume) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
-}
-
 void addBackdrop(kit::Group& to) {
   for (const char* image : {"menu/other-stuff/bg", "menu/other-stuff/menu_lines"}) {
     auto layer = std::make_shared<kit::Sprite>();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/CoolUtil.h"
 #include "core/MusicBeatState.h"
 #include "core/Paths.h"
 #include "core/Screens.h"
@@ -58,10 +59,6 @@ std::shared_ptr<kit::Sprite> atlasSprite(double x, double y, const std::string& 
 
 kit::TweenField alphaTo(kit::Sprite* s, double to) {
   return kit::TweenField{"alpha", [s] { return s->alpha(); }, [s](double v) { s->setAlpha(v); }, to};
-}
-
-void playSound(const char* key, double volume) {
-  if (auto asset = Paths::sound(key)) kit::G::sound().play(asset, volume);
 }
 
 }  // namespace

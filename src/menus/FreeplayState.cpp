@@ -54,18 +54,8 @@ constexpr int kDefaultColor[3] = {146, 113, 253};
 constexpr size_t kSpareIcons = 32;
 
 using story::playSound;
-
-std::shared_ptr<kit::Sprite> picture(double x, double y, const std::string& key) {
-  auto s = std::make_shared<kit::Sprite>(x, y);
-  if (auto g = Paths::returnGraphic(key)) s->loadGraphic(g);
-  return s;
-}
-
-std::shared_ptr<kit::Sprite> atlas(double x, double y, const std::string& key) {
-  auto s = std::make_shared<kit::Sprite>(x, y);
-  if (auto frames = Paths::sparrowFrames(key)) s->setFrames(frames);
-  return s;
-}
+using story::picture;
+using story::atlas;
 
 std::shared_ptr<kit::Text> label(double x, double y, const std::string& text, int size) {
   auto t = std::make_shared<kit::Text>(x, y, 0, text, size);

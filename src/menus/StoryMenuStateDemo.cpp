@@ -33,6 +33,8 @@
 namespace brisko {
 
 using story::playSound;
+using story::picture;
+using story::atlas;
 using story::upper;
 using story::weekAt;
 using story::weekNameAt;
@@ -66,18 +68,6 @@ kit::Value flagsValue(const std::vector<bool>& flags) {
   kit::Value out = kit::Value::array();
   for (bool f : flags) out.push(kit::Value(f));
   return out;
-}
-
-std::shared_ptr<kit::Sprite> picture(double x, double y, const std::string& key) {
-  auto s = std::make_shared<kit::Sprite>(x, y);
-  if (auto g = Paths::returnGraphic(key)) s->loadGraphic(g);
-  return s;
-}
-
-std::shared_ptr<kit::Sprite> atlas(double x, double y, const std::string& key) {
-  auto s = std::make_shared<kit::Sprite>(x, y);
-  if (auto frames = Paths::sparrowFrames(key)) s->setFrames(frames);
-  return s;
 }
 
 std::shared_ptr<kit::Text> label(double x, double y, double width, const std::string& text, int size,

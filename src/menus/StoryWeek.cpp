@@ -6,6 +6,7 @@
 #include "core/CoolUtil.h"
 #include "core/LoadingState.h"
 #include "core/Paths.h"
+#include "kit/Sprite.h"
 #include "core/Song.h"
 #include "core/WeekData.h"
 #include "kit/G.h"
@@ -133,6 +134,18 @@ std::shared_ptr<kit::Timer> leaveForPlay(std::weak_ptr<int> life) {
     kit::G::switchState(LoadingState::getNextState(std::make_shared<PlayState>(), true));
     FreeplayState::destroyFreeplayVocals();
   });
+}
+
+std::shared_ptr<kit::Sprite> picture(double x, double y, const std::string& key) {
+  auto s = std::make_shared<kit::Sprite>(x, y);
+  if (auto g = Paths::returnGraphic(key)) s->loadGraphic(g);
+  return s;
+}
+
+std::shared_ptr<kit::Sprite> atlas(double x, double y, const std::string& key) {
+  auto s = std::make_shared<kit::Sprite>(x, y);
+  if (auto frames = Paths::sparrowFrames(key)) s->setFrames(frames);
+  return s;
 }
 
 }  // namespace brisko::story

@@ -13,6 +13,7 @@
 #include "core/CoolUtil.h"
 
 namespace kit {
+class Sprite;
 class Timer;
 }
 
@@ -84,6 +85,11 @@ void registerMenuMethods(kit::ClassBuilder<S>& cls) {
   cls.method("updateScoreText", [](S& s, Args&) { s.updateScoreText(); });
   cls.method("weekIsLocked", [](S& s, Args& a) { return s.weekIsLocked(intArg(a, 0, -1)); });
 }
+
+// A sprite at (x, y) showing the picture `key`, or the sparrow sheet `key` (nothing shown when the
+// content lacks it).
+std::shared_ptr<kit::Sprite> picture(double x, double y, const std::string& key);
+std::shared_ptr<kit::Sprite> atlas(double x, double y, const std::string& key);
 
 }  // namespace story
 }  // namespace brisko

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/PlayStatics.h"
 #include "core/Rating.h"
 #include "core/Song.h"
 #include "kit/Reflect.h"
-#include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 
 namespace brisko {
@@ -27,9 +27,9 @@ double Conductor::safeZoneOffset = 10.0 / 60 * 1000;
 std::vector<BpmChangeEvent> Conductor::bpmChangeMap;
 
 std::shared_ptr<Rating> Conductor::judgeNote(const std::shared_ptr<Note>&, double diff) {
-  auto screen = PlayState::instance;
-  if (!screen) return nullptr;
-  return judgeNote(screen->ratingsData, diff);
+  const auto* ratings = playScreenPort().ratings();
+  if (!ratings) return nullptr;
+  return judgeNote(*ratings, diff);
 }
 
 std::shared_ptr<Rating> Conductor::judgeNote(const std::vector<std::shared_ptr<Rating>>& ratings, double diff) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/Paths.h"
+#include "core/PlayStatics.h"
 #include "kit/Assets.h"
 #include "kit/G.h"
 #include "kit/Log.h"
@@ -10,7 +11,6 @@
 #include "kit/Sound.h"
 #include "kit/Sprite.h"
 #include "kit/System.h"
-#include "play/PlayState.h"
 #include "shaders/SugarShader.h"
 
 namespace brisko {
@@ -24,7 +24,7 @@ bool isTrimSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 }  // namespace
 
 std::string CoolUtil::getDifficultyFilePath(std::optional<int> num) {
-  int index = num.value_or(PlayState::storyDifficulty);
+  int index = num.value_or(PlayStatics::storyDifficulty);
   if (index < 0 || static_cast<size_t>(index) >= difficulties.size()) return "";
   const std::string& name = difficulties[static_cast<size_t>(index)];
   if (name == defaultDifficulty) return "";

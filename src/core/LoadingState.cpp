@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Paths.h"
+#include "core/PlayStatics.h"
 #include "core/StageData.h"
 #include "core/WeekData.h"
 #include "kit/Assets.h"
@@ -11,7 +12,6 @@
 #include "kit/G.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
-#include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/DiscordClient.h"
 
@@ -95,8 +95,8 @@ void LibraryFuture::fail(const std::string& message) {
 
 namespace {
 std::optional<std::string> songName() {
-  if (!PlayState::SONG || !PlayState::SONG->song) return std::nullopt;
-  return *PlayState::SONG->song;
+  if (!PlayStatics::SONG || !PlayStatics::SONG->song) return std::nullopt;
+  return *PlayStatics::SONG->song;
 }
 
 std::string trackKey(const char* track) {
@@ -146,9 +146,9 @@ bool LoadingState::isLibraryLoaded(const std::string& library) { return kit::Ass
 std::shared_ptr<kit::State> LoadingState::getNextState(std::shared_ptr<kit::State> target, bool stopMusic,
                                                        bool hasLoad) {
   std::string directory = takeDirectory();
-  if (PlayState::SONG) {
+  if (PlayStatics::SONG) {
     bool loaded = isSoundLoaded(songInstKey());
-    if (loaded && PlayState::SONG->needsVoices) loaded = isSoundLoaded(songVoicesKey());
+    if (loaded && PlayStatics::SONG->needsVoices) loaded = isSoundLoaded(songVoicesKey());
     loaded = loaded && isLibraryLoaded("shared") && isLibraryLoaded(directory);
     if (loaded) {
       stopMusicIfPlaying(stopMusic);
@@ -262,7 +262,7 @@ void LoadingState::startLoading() {
   if (auto song = songName()) {
     std::string name = *song;
     checkLoadSong(songInstKey(), [name] { return Paths::songInstSound(name) != nullptr; });
-    if (PlayState::SONG->needsVoices)
+    if (PlayStatics::SONG->needsVoices)
       checkLoadSong(songVoicesKey(), [name] { return Paths::songVoicesSound(name) != nullptr; });
   }
   checkLibrary("shared");

@@ -6,13 +6,13 @@
 
 #include "core/Conductor.h"
 #include "core/CustomFadeTransition.h"
+#include "core/PlayStatics.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Save.h"
 #include "overlays/FlxVideo.h"
-#include "play/PlayState.h"
 #include "shaders/SugarShader.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -87,7 +87,7 @@ void MusicBeatState::update(double elapsed) {
 
   if (oldStep != curStep) {
     if (curStep > 0) stepHit();
-    if (PlayState::SONG) {
+    if (PlayStatics::SONG) {
       if (oldStep < curStep)
         updateSection();
       else
@@ -113,7 +113,7 @@ void MusicBeatState::stepHit() {
 }
 
 double MusicBeatState::getBeatsOnSection() const {
-  const auto& song = PlayState::SONG;
+  const auto& song = PlayStatics::SONG;
   if (song && curSection >= 0 && static_cast<size_t>(curSection) < song->notes.size() && song->notes[curSection])
     return song->notes[curSection]->beats();
   return 4;
@@ -130,7 +130,7 @@ void MusicBeatState::updateSection() {
 
 void MusicBeatState::rollbackSection() {
   if (curStep < 0) return;
-  const auto song = PlayState::SONG;
+  const auto song = PlayStatics::SONG;
   int lastSection = curSection;
   curSection = 0;
   stepsToDo = 0;

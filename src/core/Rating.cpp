@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/PlayStatics.h"
 #include "kit/Reflect.h"
-#include "play/PlayState.h"
 
 namespace brisko {
 
@@ -17,8 +17,7 @@ Rating::Rating(const std::string& n) : name(n), image(n), counter(n + "s") {
 }
 
 void Rating::increase(int amount) {
-  if (!PlayState::instance) return;
-  increaseOn(Value::object(PlayState::instance), amount);
+  increaseOn(playScreenPort().screen(), amount);
 }
 
 bool Rating::increaseOn(const Value& screen, int amount) {

@@ -7,11 +7,11 @@
 
 #include "core/CoolUtil.h"
 #include "core/Paths.h"
+#include "core/PlayStatics.h"
 #include "core/Song.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
-#include "play/PlayState.h"
 
 namespace brisko {
 
@@ -220,7 +220,7 @@ void WeekData::addWeek(const std::string& name, const std::string& path, const s
   if (!file) return;
   auto week = std::make_shared<WeekData>(*file);
   if (index >= baseCount) week->folder = modFolderOf(directory);
-  if (PlayState::isStoryMode ? week->hideStoryMode : week->hideFreeplay) return;
+  if (PlayStatics::isStoryMode ? week->hideStoryMode : week->hideFreeplay) return;
   weeksLoaded[name] = std::move(week);
   weeksList.push_back(name);
 }
@@ -295,7 +295,7 @@ void WeekData::reloadWeekFiles(bool storyMode) {
 }
 
 std::optional<std::string> WeekData::getWeekFileName() {
-  int i = PlayState::storyWeek;
+  int i = PlayStatics::storyWeek;
   if (i < 0 || static_cast<size_t>(i) >= weeksList.size()) return std::nullopt;
   return weeksList[static_cast<size_t>(i)];
 }

@@ -5,9 +5,9 @@
 
 #include "core/Conductor.h"
 #include "core/Paths.h"
+#include "core/PlayStatics.h"
 #include "editors/ChartingState.h"
 #include "kit/Reflect.h"
-#include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Main.h"
 
@@ -51,7 +51,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
   inEditor = inEditor_;
   noteSkin = std::move(noteSkin_);
 
-  x += (ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;
+  x += (ClientPrefs::middleScroll ? PlayStatics::STRUM_X_MIDDLESCROLL : PlayStatics::STRUM_X) + 50;
   // Far above the screen until the play screen places it.
   y -= 2000;
   strumTime = strumTime_;
@@ -80,7 +80,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
     if (noteData >= 0 && noteData <= 3) animation.play(std::string(colorName(noteData)) + "holdend");
     updateHitbox();
     offsetX -= width / 2;
-    if (PlayState::isPixelStage) offsetX += 30;
+    if (PlayStatics::isPixelStage) offsetX += 30;
 
     // The piece before this one (the note itself when there is none) becomes a body piece that
     // covers one step of scrolling.
@@ -89,16 +89,16 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
       if (before.noteData >= 0 && before.noteData <= 3)
         before.animation.play(std::string(colorName(before.noteData)) + "hold");
       before.scale.y *= Conductor::stepCrochet / 100 * 1.05 * ClientPrefs::noteScale;
-      if (PlayState::instance) before.scale.y *= PlayState::instance->songSpeed;
-      if (PlayState::isPixelStage) {
+      if (auto speed = playScreenPort().songSpeed()) before.scale.y *= *speed;
+      if (PlayStatics::isPixelStage) {
         before.scale.y *= 1.19;
         if (height > 0) before.scale.y *= 6 / height;  // no frame: nothing to fit
       }
       before.updateHitbox();
     }
 
-    if (PlayState::isPixelStage) {
-      scale.y *= PlayState::daPixelZoom;
+    if (PlayStatics::isPixelStage) {
+      scale.y *= PlayStatics::daPixelZoom;
       updateHitbox();
     }
   }
@@ -118,7 +118,7 @@ Note::~Note() {
 void Note::reloadNote(const std::string& prefix, const std::string& skin, const std::string& suffix) {
   std::string path = skin;
   if (path.empty()) {
-    if (PlayState::SONG && PlayState::SONG->arrowSkin) path = *PlayState::SONG->arrowSkin;
+    if (PlayStatics::SONG && PlayStatics::SONG->arrowSkin) path = *PlayStatics::SONG->arrowSkin;
     if (path.empty()) path = "NOTE_assets";
   }
 
@@ -132,7 +132,7 @@ void Note::reloadNote(const std::string& prefix, const std::string& skin, const 
   else
     path = path.substr(0, slash + 1) + prefix + path.substr(slash + 1) + suffix;
 
-  if (PlayState::isPixelStage) {
+  if (PlayStatics::isPixelStage) {
     kit::GraphicPtr sheet;
     double frameW = 0, frameH = 0;
     if (isSustainNote) {
@@ -153,13 +153,13 @@ void Note::reloadNote(const std::string& prefix, const std::string& skin, const 
       loadGraphic(sheet, true, static_cast<int>(std::floor(frameW)), static_cast<int>(std::floor(frameH)));
     else
       setFrames(nullptr);  // shows nothing
-    setGraphicSize(static_cast<int>(width * PlayState::daPixelZoom));
+    setGraphicSize(static_cast<int>(width * PlayStatics::daPixelZoom));
     loadPixelNoteAnims();
     antialiasing = false;
 
     if (isSustainNote) {
       offsetX += lastNoteOffsetXForPixelAutoAdjusting;
-      lastNoteOffsetXForPixelAutoAdjusting = (width - 7) * (PlayState::daPixelZoom / 2);
+      lastNoteOffsetXForPixelAutoAdjusting = (width - 7) * (PlayStatics::daPixelZoom / 2);
       offsetX -= lastNoteOffsetXForPixelAutoAdjusting;
     }
   } else {
@@ -221,7 +221,7 @@ void Note::loadPixelNoteAnims() {
 }
 
 std::optional<std::string> Note::set_noteType(std::optional<std::string> value) {
-  noteSplashTexture = PlayState::SONG ? PlayState::SONG->splashSkin : std::nullopt;
+  noteSplashTexture = PlayStatics::SONG ? PlayStatics::SONG->splashSkin : std::nullopt;
 
   // A note without a lane (an editor event marker) has no colour swap: it keeps no colour.
   if (colorSwap) {

@@ -1,11 +1,11 @@
 #include "objects/NoteSplash.h"
 
 #include "core/Paths.h"
+#include "core/PlayStatics.h"
 #include "kit/G.h"
 #include "kit/Random.h"
 #include "kit/Reflect.h"
 #include "objects/Note.h"
-#include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 
 namespace brisko {
@@ -19,8 +19,8 @@ const char* const kPrefixStems[4] = {"note splash purple ", "note splash blue ",
 
 const std::string& NoteSplash::defaultSkin() {
   static const std::string fallback = "noteSplashes";
-  if (PlayState::SONG && PlayState::SONG->splashSkin && !PlayState::SONG->splashSkin->empty())
-    return *PlayState::SONG->splashSkin;
+  if (PlayStatics::SONG && PlayStatics::SONG->splashSkin && !PlayStatics::SONG->splashSkin->empty())
+    return *PlayStatics::SONG->splashSkin;
   return fallback;
 }
 

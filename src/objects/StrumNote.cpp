@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "core/Paths.h"
+#include "core/PlayStatics.h"
 #include "kit/G.h"
 #include "kit/Reflect.h"
 #include "objects/Note.h"
-#include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Main.h"
 
@@ -47,10 +47,10 @@ StrumNote::StrumNote(double x_, double y_, int lane, int player_) : kit::Sprite(
   player = player_;
 
   std::string chartSkin = "NOTE_assets";
-  if (PlayState::SONG && PlayState::SONG->arrowSkin && PlayState::SONG->arrowSkin->size() > 1)
-    chartSkin = *PlayState::SONG->arrowSkin;
+  if (PlayStatics::SONG && PlayStatics::SONG->arrowSkin && PlayStatics::SONG->arrowSkin->size() > 1)
+    chartSkin = *PlayStatics::SONG->arrowSkin;
   // The play screen keeps its receptors on the default skin; the editors show the chart's.
-  set_texture(PlayState::instance ? std::string("NOTE_assets") : chartSkin);
+  set_texture(playScreenPort().made() ? std::string("NOTE_assets") : chartSkin);
 
   scrollFactor.set(0, 0);
 }
@@ -67,7 +67,7 @@ void StrumNote::reloadNote() {
   std::string playing = animation.curAnim() ? animation.curAnim()->name : std::string();
   const LaneAnims* lane = laneAnims(noteData);
 
-  if (PlayState::isPixelStage) {
+  if (PlayStatics::isPixelStage) {
     kit::GraphicPtr sheet = Paths::returnGraphic("pixelUI/" + texture);
     double frameW = sheet ? sheet->width() / 4.0 : 0, frameH = sheet ? sheet->height() / 5.0 : 0;
     if (sheet && frameW >= 1 && frameH >= 1)
@@ -75,7 +75,7 @@ void StrumNote::reloadNote() {
     else
       setFrames(nullptr);  // shows nothing
     antialiasing = false;
-    setGraphicSize(static_cast<int>(width * PlayState::daPixelZoom));
+    setGraphicSize(static_cast<int>(width * PlayStatics::daPixelZoom));
 
     animation.add("green", {6});
     animation.add("red", {7});
@@ -134,7 +134,7 @@ void StrumNote::playAnim(const std::string& anim, bool force) {
       colorSwap->set(c.hue, c.saturation, c.brightness);
     else
       colorSwap->set(0, 0, 0);
-    if (cur->name == "confirm" && !PlayState::isPixelStage) centerOrigin();
+    if (cur->name == "confirm" && !PlayStatics::isPixelStage) centerOrigin();
   }
 }
 
@@ -147,7 +147,7 @@ void StrumNote::update(double elapsed) {
     }
   }
   kit::Animation* cur = animation.curAnim();
-  if (cur && cur->name == "confirm" && !PlayState::isPixelStage) centerOrigin();
+  if (cur && cur->name == "confirm" && !PlayStatics::isPixelStage) centerOrigin();
   kit::Sprite::update(elapsed);
 }
 

@@ -18,20 +18,10 @@
 
 namespace brisko {
 
-int PlayState::STRUM_X = 42;
-int PlayState::STRUM_X_MIDDLESCROLL = -278;
 std::vector<RatingName> PlayState::ratingStuff = {
     {"You Suck!", 0.2}, {"Shit", 0.4}, {"Bad", 0.5},   {"Bruh", 0.6},   {"Meh", 0.69},
     {"Nice", 0.7},      {"Good", 0.8}, {"Great", 0.9}, {"Sick!", 1.0}, {"Perfect!!", 1.0},
 };
-std::shared_ptr<SongChart> PlayState::SONG;
-std::string PlayState::curStage;
-bool PlayState::isPixelStage = false;
-bool PlayState::isStoryMode = false;
-int PlayState::storyWeek = 0;
-std::vector<std::string> PlayState::storyPlaylist;
-int PlayState::storyDifficulty = 1;
-double PlayState::daPixelZoom = 6;
 int PlayState::timeBarColor = -1;
 bool PlayState::chartingMode = false;
 bool PlayState::seenCutscene = false;
@@ -46,6 +36,25 @@ std::shared_ptr<kit::Sprite> PlayState::lastRating;
 std::shared_ptr<kit::Sprite> PlayState::lastCombo;
 std::vector<std::shared_ptr<kit::Sprite>> PlayState::lastScore;
 std::string PlayState::othersCodeName = "otherAchievements";
+
+namespace {
+
+// What the layers under the screens ask of the running play screen.
+const bool screenPortInstalled = [] {
+  PlayScreenPort& port = playScreenPort();
+  port.made = [] { return PlayState::instance != nullptr; };
+  port.screen = [] { return PlayState::instance ? kit::Value::object(PlayState::instance) : kit::Value(); };
+  port.ratings = []() -> const std::vector<std::shared_ptr<Rating>>* {
+    return PlayState::instance ? &PlayState::instance->ratingsData : nullptr;
+  };
+  port.songSpeed = []() -> std::optional<double> {
+    if (!PlayState::instance) return std::nullopt;
+    return PlayState::instance->songSpeed;
+  };
+  return true;
+}();
+
+}  // namespace
 
 PlayState::PlayState() {
   if (SONG && SONG->gfVersion) gfVersion = *SONG->gfVersion;

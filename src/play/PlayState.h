@@ -2,7 +2,9 @@
 // The song play screen: one song of a chart, from the stage and the HUD through the countdown, the
 // notes, judging, score and health, chart events, the camera and the script hooks to the end of the
 // song. Other screens, overlays, game objects and scripts reach the running song through
-// `PlayState::instance` and the statics below.
+// `PlayState::instance` and the statics below; the statics that the layers under the screens read
+// live in PlayStatics (src/core/PlayStatics.h), which this class derives from, and the play screen
+// answers them through the PlayScreenPort there.
 //
 // Every member and static answers to its name through the reflection registry (in the order they
 // are declared here); writing `songSpeed` by name goes through `set_songSpeed`. The behaviour is
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "core/MusicBeatState.h"
+#include "core/PlayStatics.h"
 #include "core/Rating.h"
 #include "core/Song.h"
 #include "kit/Bar.h"
@@ -75,7 +78,7 @@ struct RatingName {
   double threshold = 0;
 };
 
-class PlayState : public MusicBeatState {
+class PlayState : public MusicBeatState, public PlayStatics {
  public:
   // Every member takes its default; the girlfriend's name is copied from `SONG` (empty without one).
   PlayState();
@@ -291,22 +294,9 @@ class PlayState : public MusicBeatState {
   std::function<void()> onCreatePost;
 
   // ---- Statics ----------------------------------------------------------------------------------
-  // Left edge of a receptor row, without and with middle scroll.
-  static int STRUM_X;
-  static int STRUM_X_MIDDLESCROLL;
+  // STRUM_X, STRUM_X_MIDDLESCROLL, SONG, curStage, isPixelStage, isStoryMode, storyWeek,
+  // storyPlaylist, storyDifficulty and daPixelZoom come from PlayStatics (src/core/PlayStatics.h).
   static std::vector<RatingName> ratingStuff;
-  // The chart of the song about to be played or being played; null until a chart was loaded, and
-  // it keeps the last chart afterwards.
-  static std::shared_ptr<SongChart> SONG;
-  static std::string curStage;
-  static bool isPixelStage;
-  static bool isStoryMode;
-  // Index into the week catalogue of the week played or selected.
-  static int storyWeek;
-  static std::vector<std::string> storyPlaylist;
-  // Index into CoolUtil::difficulties of the chosen difficulty.
-  static int storyDifficulty;
-  static double daPixelZoom;
   static int timeBarColor;  // ARGB; -1 is opaque white
   static bool chartingMode;
   static bool seenCutscene;

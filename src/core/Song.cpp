@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "core/ChartingStatics.h"
 #include "core/Paths.h"
 #include "core/StageData.h"
-#include "editors/ChartingState.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
@@ -124,7 +124,7 @@ std::string ChartNoteRow::noteType() const {
   if (t.isString()) return std::string(t.stringView());
   if (t.isNumber()) {
     double d = t.asNumber();
-    const auto& list = ChartingState::noteTypeList;
+    const auto& list = ChartingStatics::noteTypeList;
     if (std::isfinite(d) && d >= 0 && d < static_cast<double>(list.size())) return list[static_cast<size_t>(d)];
   }
   return "";

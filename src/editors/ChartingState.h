@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ChartingStatics.h"
 #include "core/MusicBeatState.h"
 #include "core/Song.h"
 #include "editors/AttachedFlxText.h"
@@ -78,23 +79,18 @@ struct ChartingOptions {
   std::optional<double> instVolume;
 };
 
-class ChartingState : public MusicBeatState {
+class ChartingState : public MusicBeatState, public ChartingStatics {
  public:
   ChartingState();
   ~ChartingState() override;
 
   // --- Statics ----------------------------------------------------------------------------------
-  // Side, in pixels, of one cell of the editor's grid; notes made for the editor are scaled to it.
-  static inline int GRID_SIZE = 40;
+  // GRID_SIZE and noteTypeList come from ChartingStatics (src/core/ChartingStatics.h).
   static inline int quantization = 16;
   static inline int curQuant = 3;
   static inline int curSec = 0;
   static inline bool vortex = false;
   static inline std::string lastSong;
-  // The built-in note types in index order; a chart row whose note type is a number names the
-  // entry at that index.
-  static inline std::vector<std::string> noteTypeList = {"",           "Alt Animation", "Hey!",       "Hurt Note",
-                                                         "GF Sing",    "No Animation",  "Bullet Note"};
 
   // --- Chart, selection and editing state -------------------------------------------------------
   std::map<int, std::string> noteTypeIntMap;

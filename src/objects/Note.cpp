@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/ChartingStatics.h"
 #include "core/Conductor.h"
 #include "core/Paths.h"
 #include "core/PlayStatics.h"
-#include "editors/ChartingState.h"
 #include "kit/Reflect.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Main.h"
@@ -174,7 +174,7 @@ void Note::reloadNote(const std::string& prefix, const std::string& skin, const 
   if (!playing.empty()) animation.play(playing, true);
 
   if (inEditor) {
-    setGraphicSize(ChartingState::GRID_SIZE, ChartingState::GRID_SIZE);
+    setGraphicSize(ChartingStatics::GRID_SIZE, ChartingStatics::GRID_SIZE);
     updateHitbox();
   }
 }

@@ -7,12 +7,12 @@
 #include "core/Conductor.h"
 #include "core/CustomFadeTransition.h"
 #include "core/PlayStatics.h"
+#include "core/VideoFocusPort.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Save.h"
-#include "overlays/FlxVideo.h"
 #include "shaders/SugarShader.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -146,12 +146,12 @@ void MusicBeatState::rollbackSection() {
 }
 
 void MusicBeatState::onFocusLost() {
-  FlxVideo::onFocusLost();
+  videoFocusPort().focusLost();
   kit::State::onFocusLost();
 }
 
 void MusicBeatState::onFocus() {
-  FlxVideo::onFocus();
+  videoFocusPort().focus();
   kit::State::onFocus();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/MusicBeatState.h"
 #include "core/Paths.h"
+#include "core/VideoFocusPort.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Log.h"
@@ -209,6 +210,12 @@ kit::ServiceRegistrar registrar([] {
   static VideoService service;
   return &service;
 });
+
+// The screens pause the video when the window loses focus and resume it when it comes back.
+const bool focusPortInstalled = [] {
+  videoFocusPort() = {&FlxVideo::onFocusLost, &FlxVideo::onFocus};
+  return true;
+}();
 
 }  // namespace
 

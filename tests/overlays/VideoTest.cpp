@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DialogueFixture.h"
+#include "core/MusicBeatState.h"
 #include "kit/Game.h"
 #include "overlays/FlxVideo.h"
 #include "support/VideoClip.h"
@@ -280,6 +281,17 @@ TEST_F(Video, FocusReachesTheNewestVideoOnly) {
   EXPECT_GT(two->bitmap()->framesShown(), held);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
+}
+
+TEST_F(Video, AScreenLosingFocusPausesTheVideoAndRegainingItResumes) {
+  int calls = 0;
+  auto video = start("mods/videos/clip.y4m", &calls);
+  ASSERT_TRUE(realFramesUntil([&] { return video->bitmap()->framesShown() > 0; }));
+  auto screen = std::make_shared<brisko::MusicBeatState>();
+  screen->onFocusLost();
+  EXPECT_TRUE(video->bitmap()->paused());
+  screen->onFocus();
+  EXPECT_FALSE(video->bitmap()->paused());
 }
 
 TEST_F(Video, AScreenSwitchStopsItWithoutCallingBack) {

@@ -4,7 +4,6 @@
 
 #include "kit/Log.h"
 #include "kit/Reflect.h"
-#include "menus/MainMenuState.h"
 
 namespace brisko {
 
@@ -33,7 +32,8 @@ std::shared_ptr<kit::State> Screens::tryMake(std::string_view name, std::vector<
 std::shared_ptr<kit::State> Screens::make(std::string_view name, std::vector<kit::Value> args) {
   if (auto screen = tryMake(name, std::move(args))) return screen;
   kit::logMessage("No screen \"" + std::string(name) + "\" yet: back to the main menu");
-  return std::make_shared<MainMenuState>();
+  // The main menu, like every screen, is made from the class it registered for scripts.
+  return tryMake("MainMenuState");
 }
 
 }  // namespace brisko

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Screens.h"
 #include "kit/FpsCounter.h"
 #include "kit/G.h"
 #include "kit/Game.h"
@@ -10,7 +11,6 @@
 #include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
-#include "menus/TitleState.h"
 #include "startup/ClientPrefs.h"
 
 namespace brisko {
@@ -22,9 +22,16 @@ Stage Main::stage;
 bool Main::onStage = false;
 std::shared_ptr<Main> Main::root_;
 
+namespace {
+
+// The first screen, made from the class the title screen registered for scripts.
+constexpr const char* kFirstScreen = "TitleState";
+
+}  // namespace
+
 Main::Main() {
   game = GameRecord{};
-  game.initialState = [] { return std::make_shared<TitleState>(); };
+  game.initialState = [] { return Screens::make(kFirstScreen); };
   if (onStage) {
     init();
   } else {
@@ -112,7 +119,7 @@ KIT_REFLECT_CLASS(Main::GameRecord, "Main.GameRecord") {
   cls.field("skipSplash", &Main::GameRecord::skipSplash);
   cls.field("startFullscreen", &Main::GameRecord::startFullscreen);
   cls.readonly("initialState",
-               [](Main::GameRecord& g) { return g.initialState ? std::string("TitleState") : std::string(); });
+               [](Main::GameRecord& g) { return g.initialState ? std::string(kFirstScreen) : std::string(); });
 }
 
 KIT_REFLECT_CLASS(Main, "Main") {

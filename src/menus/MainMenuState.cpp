@@ -23,7 +23,6 @@ namespace brisko {
 
 int MainMenuState::curSelected = 0;
 std::string MainMenuState::vextoEngineVersion = "0.5.1";
-std::string MainMenuState::ovrelVersion = "0.5";
 int MainMenuState::forcedCharRow = -1;
 
 const std::vector<std::string> MainMenuState::kCharNames = {"dad", "rival", "robot", "ghost", "gf", "bf"};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MenuStatics.h"
 #include "core/MusicBeatState.h"
 #include "kit/Backdrop.h"
 #include "kit/Camera.h"
@@ -21,14 +22,13 @@
 
 namespace brisko {
 
-class MainMenuState : public MusicBeatState {
+class MainMenuState : public MusicBeatState, public MainMenuStatics {
  public:
   // The item selected last; kept while the program runs, so a later visit starts there.
   static int curSelected;
   // The engine's version (the new-version notice and the scripts read it; not shown here).
   static std::string vextoEngineVersion;
-  // The game's version as shown to players (the menu's corner, the presence text).
-  static std::string ovrelVersion;
+  // ovrelVersion comes from MainMenuStatics (src/core/MenuStatics.h).
 
   // The menu characters, in table order: the second one alternates its tint (red, black).
   static const std::vector<std::string> kCharNames;

@@ -39,10 +39,6 @@
 
 namespace brisko {
 
-std::vector<int> TitleState::muteKeys{48};
-std::vector<int> TitleState::volumeDownKeys{109, 189};
-std::vector<int> TitleState::volumeUpKeys{107, 187};
-
 namespace {
 
 constexpr double kBpm = 138;

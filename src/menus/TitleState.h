@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MenuStatics.h"
 #include "core/MusicBeatState.h"
 #include "kit/Group.h"
 
@@ -21,12 +22,9 @@ class WindowControls;
 
 namespace brisko {
 
-class TitleState : public MusicBeatState {
+class TitleState : public MusicBeatState, public TitleStatics {
  public:
-  // Key codes: mute, quieter, louder (the settings rewrite them from the bindings).
-  static std::vector<int> muteKeys;
-  static std::vector<int> volumeDownKeys;
-  static std::vector<int> volumeUpKeys;
+  // muteKeys, volumeDownKeys and volumeUpKeys come from TitleStatics (src/core/MenuStatics.h).
   // The first title of the run was built (the intro played or was skipped).
   static inline bool initialized = false;
   // The title was left through confirm: later visits play no intro beats.

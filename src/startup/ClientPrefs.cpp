@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "core/CoolUtil.h"
+#include "core/MenuStatics.h"
 #include "kit/FpsCounter.h"
 #include "kit/G.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Save.h"
 #include "kit/Sound.h"
-#include "menus/TitleState.h"
 #include "startup/Achievements.h"
 #include "startup/Main.h"
 #include "startup/PlayerSettings.h"
@@ -484,13 +484,13 @@ void ClientPrefs::loadPrefs() {
 
 void ClientPrefs::reloadControls() {
   if (PlayerSettings::player1) PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::Solo(), true);
-  TitleState::muteKeys = copyKey(keyBinds.get("volume_mute"));
-  TitleState::volumeDownKeys = copyKey(keyBinds.get("volume_down"));
-  TitleState::volumeUpKeys = copyKey(keyBinds.get("volume_up"));
+  TitleStatics::muteKeys = copyKey(keyBinds.get("volume_mute"));
+  TitleStatics::volumeDownKeys = copyKey(keyBinds.get("volume_down"));
+  TitleStatics::volumeUpKeys = copyKey(keyBinds.get("volume_up"));
   kit::SoundFrontEnd& sound = kit::G::sound();
-  sound.muteKeys = TitleState::muteKeys;
-  sound.volumeDownKeys = TitleState::volumeDownKeys;
-  sound.volumeUpKeys = TitleState::volumeUpKeys;
+  sound.muteKeys = TitleStatics::muteKeys;
+  sound.volumeDownKeys = TitleStatics::volumeDownKeys;
+  sound.volumeUpKeys = TitleStatics::volumeUpKeys;
 }
 
 namespace {

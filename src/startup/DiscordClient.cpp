@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/MenuStatics.h"
 #include "kit/Reflect.h"
-#include "menus/MainMenuState.h"
 #include "scripting/LuaHelper.h"
 #include "startup/DiscordRpc.h"
 
@@ -139,7 +139,7 @@ void DiscordClient::changePresence(const std::string& details, const std::option
                                    double endTimestamp) {
   if (currentSettings().applicationId.empty()) return;
   Timestamps times = timestampsFor(startNow, endTimestamp, nowMilliseconds());
-  std::string largeText = "Ovrel Version: " + MainMenuState::ovrelVersion;
+  std::string largeText = "Ovrel Version: " + MainMenuStatics::ovrelVersion;
   DiscordRichPresence presence{};
   presence.details = details.c_str();
   presence.state = state ? state->c_str() : nullptr;

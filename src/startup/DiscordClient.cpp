@@ -10,7 +10,6 @@
 
 #include "core/MenuStatics.h"
 #include "kit/Reflect.h"
-#include "scripting/LuaHelper.h"
 #include "startup/DiscordRpc.h"
 
 #ifndef BRISKO_DISCORD_APP_ID
@@ -162,14 +161,6 @@ void DiscordClient::onReady() {
 void DiscordClient::onError(int, const std::string&) {}
 
 void DiscordClient::onDisconnected(int, const std::string&) {}
-
-void DiscordClient::addLuaCallbacks(lua_State* lua) {
-  if (!lua) return;
-  Lua_helper::add_callback(lua, "changePresence", 5, [](LuaArgs& a) {
-    changePresence(a.string(0), a.text(1), a.text(2), a.flag(3), a.number(4));
-    return kit::Value();
-  });
-}
 
 void DiscordClient::setTestHook(std::optional<TestHook> hook) {
   Daemon& d = daemon();

@@ -38,6 +38,8 @@ class DiscordClient {
   static void onError(int code, const std::string& message);
   static void onDisconnected(int code, const std::string& message);
 
+  // Gives the Lua state the "changePresence" callback. Defined with the Lua bridge it registers
+  // through, in src/scripting/DiscordClientLua.cpp.
   static void addLuaCallbacks(lua_State* lua);
 
   // The whole seconds sent for a change made at `nowMs` (milliseconds since 1970): the start is now

@@ -119,12 +119,16 @@ KIT_REFLECT_CLASS(OvrelCamera, "OvrelCamera") {
   cls.method("set_yaw", [](OvrelCamera& c, double v) { return c.set_yaw(v); });
   cls.method("setFilters", [](OvrelCamera& c, std::vector<kit::Value>& a) {
     std::vector<kit::ShaderPtr> list;
-    if (!a.empty() && a[0].isArray())
-      for (const auto& item : *a[0].arrayItems())
-        if (auto s = item.as<kit::Shader>())
+    // Each item is a shader or a shader filter; a filter without a shader adds nothing.
+    if (!a.empty() && a[0].isArray()) {
+      for (const auto& item : *a[0].arrayItems()) {
+        if (auto s = item.as<kit::Shader>()) {
           list.push_back(s);
-        else if (auto f = item.as<kit::ShaderFilter>(); f && f->shader)
+        } else if (auto f = item.as<kit::ShaderFilter>(); f && f->shader) {
           list.push_back(f->shader);
+        }
+      }
+    }
     c.setFilters(std::move(list));
     return kit::Value();
   });

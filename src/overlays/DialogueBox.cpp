@@ -43,10 +43,6 @@ const DialogueBox::PixelSong* songFor(DialogueBox::Role role) {
   return nullptr;
 }
 
-void playSound(const std::string& name, double volume) {
-  if (auto asset = Paths::sound(name)) kit::G::sound().play(asset, volume);
-}
-
 // Start of each character (UTF-8 sequence) of `s`, plus s.size() at the end.
 std::vector<size_t> characterStarts(const std::string& s) {
   std::vector<size_t> out;

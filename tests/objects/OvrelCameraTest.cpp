@@ -111,6 +111,22 @@ TEST_F(OvrelCameraTest, RaymarchFilterIsAppendedOnce) {
   EXPECT_EQ(cam.filters, (std::vector<kit::ShaderPtr>{a}));
 }
 
+// Scripts hand over a list of shaders or shader filters: both give their shader, in order; a
+// filter without a shader and anything else add nothing; no list leaves the raymarch filter alone.
+TEST_F(OvrelCameraTest, ScriptFilterListTakesShadersAndShaderFilters) {
+  auto cam = std::make_shared<OvrelCamera>();
+  auto a = std::make_shared<kit::Shader>(), b = std::make_shared<kit::Shader>();
+  auto withShader = std::make_shared<kit::ShaderFilter>(kit::ShaderFilter{b});
+  auto empty = std::make_shared<kit::ShaderFilter>();
+  const kit::Value self = kit::Value::object(cam);
+  kit::Reflect::callMethod(self, "setFilters",
+                           {kit::Value::array({kit::Value::object(a), kit::Value::object(withShader),
+                                               kit::Value::object(empty), kit::Value(3)})});
+  EXPECT_EQ(cam->filters, (std::vector<kit::ShaderPtr>{a, b, cam->raymarcherShader}));
+  kit::Reflect::callMethod(self, "setFilters", {kit::Value(3)});
+  EXPECT_EQ(cam->filters, (std::vector<kit::ShaderPtr>{cam->raymarcherShader}));
+}
+
 TEST_F(OvrelCameraTest, YawReachesTheEffectInRadians) {
   auto cam = std::make_shared<OvrelCamera>();
   auto yawUniform = [&] {

@@ -19,7 +19,10 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game and the asset manifests it reads at start; the tests and benchmarks are built by
+# `make test` and `make bench`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target brisko-ovrel manifests
 	./$(BUILD)/brisko-ovrel
 
 test: build

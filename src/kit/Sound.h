@@ -259,8 +259,9 @@ class SoundFrontEnd : public Service {
   std::function<void(double)> volumeHandler;
   // Wired to the keyboard: true when any of the keys was released this step. No hook, no volume keys.
   std::function<bool(const std::vector<int>& keys)> keysJustReleased;
-  // Called after a volume key changed the volume or mute (the volume tray shows itself), when
-  // `soundTrayEnabled`; `up` is false for volume down.
+  // Called after a volume key changed the volume or mute, when `soundTrayEnabled`; `up` is false
+  // for volume down. Each game object, when made, sets it to show the kit's volume tray
+  // (SoundTray.h) if it is empty.
   std::function<void(bool up)> showSoundTray;
 
   SoundPtr music;

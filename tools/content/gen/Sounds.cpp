@@ -113,6 +113,15 @@ void sounds(Output& out) {
       addTone(p, t);
     }
   });
+  // The kit's volume tray: one short, soft beep.
+  sfx(
+      out, "beep", 0.12,
+      [](Pcm& p) {
+        Tone t = blip(0, 0.07, 988, Wave::Sine, 0.45f);
+        t.release = 0.04;
+        addTone(p, t);
+      },
+      "flixel/sounds/");
   // Sounds that scripts and scripted stages ask for.
   sfx(out, "pixelText", 0.06, [](Pcm& p) { addTone(p, blip(0, 0.02, 1320, Wave::Square, 0.25f)); });
   sfx(out, "clickText", 0.08, [](Pcm& p) { addClick(p, 0, 0.7f, 1800); });

@@ -405,8 +405,10 @@ void EditorPlayState::popUpScore(const std::shared_ptr<Note>& note) {
 
   const bool pixel = PlayState::isPixelStage;
   const std::string prefix = pixel ? "pixelUI/" : "", suffix = pixel ? "-pixel" : "";
-  const auto& offsets = ClientPrefs::comboOffset;
-  auto offset = [&offsets](size_t i) { return i < offsets.size() ? static_cast<double>(offsets[i]) : 0.0; };
+  auto offset = [](size_t i) {
+    const auto& offsets = ClientPrefs::comboOffset;
+    return i < offsets.size() ? static_cast<double>(offsets[i]) : 0.0;
+  };
   auto& random = kit::G::random();
 
   // The reference point, as a text of the combo (never on screen).

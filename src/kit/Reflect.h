@@ -684,6 +684,7 @@ class ClassBuilder {
     m.get = [get]() mutable { return detail::resultToValue(std::invoke(get)); };
     if constexpr (!std::is_null_pointer_v<S>) {
       m.set = [set, mem](const Value& v, std::string* err) mutable {
+        (void)mem;  // not every form of setter names the field in its messages
         if constexpr (std::is_invocable_v<S&, const Value&>) {
           using R = std::invoke_result_t<S&, const Value&>;
           if constexpr (std::is_same_v<R, bool>) {

@@ -19,7 +19,7 @@ class Timer;
 
 namespace brisko {
 
-class SongChart;
+struct SongChart;
 class WeekData;
 
 namespace story {

@@ -15,6 +15,7 @@
 #include "kit/Keyboard.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
+#include "menus/CreditsStateTable.h"
 #include "menus/HeldScroll.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Controls.h"
@@ -64,65 +65,16 @@ std::optional<kit::Color> parseHexColour(const std::string& s) {
 }  // namespace
 
 const std::vector<CreditsState::Row>& CreditsState::builtInRows() {
-  static const std::vector<Row> rows = {
-      {"Brisko' Ovrel"},
-      {""},
-      {"Team"},
-      {"Placeholder Name 01", "entry01", "Director and lead artist", "https://example.com/credits/entry01", "D8C361"},
-      {"Placeholder Name 02", "entry02", "Lead programmer", "https://example.com/credits/entry02", "8BD861"},
-      {"Placeholder Name 03", "entry03", "Composer of the week songs", "https://example.com/credits/entry03", "61D899"},
-      {"Placeholder Name 04", "entry04", "Character designer", "https://example.com/credits/entry04", "61B6D8"},
-      {"Placeholder Name 05", "entry05", "Background painter", "https://example.com/credits/entry05", "6E61D8"},
-      {"Placeholder Name 06", "entry06", "Charter and playtester", "https://example.com/credits/entry06", "D061D8"},
-      {""},
-      {"Artists"},
-      {"Placeholder Name 07", "entry07", "Menu illustrations", "https://example.com/credits/entry07", "D8617E"},
-      {"Placeholder Name 08", "entry08", "Sprite animator", "https://example.com/credits/entry08", "D8A661"},
-      {"Placeholder Name 09", "entry09", "Icon artist", "https://example.com/credits/entry09", "A9D861"},
-      {"Placeholder Name 10", "entry10", "Stage props", "https://example.com/credits/entry10", "61D87B"},
-      {"Placeholder Name 11", "entry11", "Title logo", "https://example.com/credits/entry11", "61D3D8"},
-      {"Placeholder Name 12", "entry12", "Portrait artist", "https://example.com/credits/entry12", "6171D8"},
-      {""},
-      {"Musicians"},
-      {"Placeholder Name 13", "entry13", "Menu theme", "https://example.com/credits/entry13", "B361D8"},
-      {"Placeholder Name 14", "entry14", "Game-over theme", "https://example.com/credits/entry14", "D8619C"},
-      {"Placeholder Name 15", "entry15", "Pause loop", "https://example.com/credits/entry15", "D88861"},
-      {"Placeholder Name 16", "entry16", "Sound effects", "https://example.com/credits/entry16", "C6D861"},
-      {"Placeholder Name 17", "entry17", "Voice acting", "https://example.com/credits/entry17", "64D861"},
-      {"Placeholder Name 18", "entry18", "Mixing and mastering", "https://example.com/credits/entry18", "61D8C0"},
-      {""},
-      {"Special Thanks"},
-      {"Placeholder Name 19", "entry19", "Early playtesting", "https://example.com/credits/entry19", "618FD8"},
-      {"Placeholder Name 20", "entry20", "Chart feedback", "https://example.com/credits/entry20", "9561D8"},
-      {"Placeholder Name 21", "entry21", "Translation help", "https://example.com/credits/entry21", "D861B9"},
-      {"Placeholder Name 22", "entry22", "Community moderation", "https://example.com/credits/entry22", "D86B61"},
-      {"Placeholder Name 23", "entry23", "Bug reports", "https://example.com/credits/entry23", "D8CD61"},
-      {"Placeholder Name 24", "entry24", "Fan art", "https://example.com/credits/entry24", "81D861"},
-      {"Placeholder Name 25", "entry25", "Moral support", "https://example.com/credits/entry25", "61D8A3"},
-      {"Placeholder Name 26", "entry26", "Hosting the jam", "https://example.com/credits/entry26", "61ACD8"},
-      {"Placeholder Name 27", "entry27", "Font advice", "https://example.com/credits/entry27", "7861D8"},
-      {"Placeholder Name 28", "entry28", "Shader tips", "https://example.com/credits/entry28", "D861D6"},
-      {"Placeholder Name 29", "entry29", "Streaming the demo", "https://example.com/credits/entry29", "D86174"},
-      {"Placeholder Name 30", "entry30", "Accessibility notes", "https://example.com/credits/entry30", "D8B061"},
-      {"Placeholder Name 31", "entry31", "Trailer editing", "https://example.com/credits/entry31", "9FD861"},
-      {"Placeholder Name 32", "entry32", "Wiki upkeep", "https://example.com/credits/entry32", "61D885"},
-      {"Placeholder Name 33", "entry33", "Keyboard layouts", "https://example.com/credits/entry33", "61C9D8"},
-      {"Placeholder Name 34", "entry34", "Voice references", "https://example.com/credits/entry34", "6167D8"},
-      {"Placeholder Name 35", "entry35", "Colour checks", "https://example.com/credits/entry35", "BD61D8"},
-      {"Placeholder Name 36", "entry36", "Launch party", "https://example.com/credits/entry36", "D86192"},
-      {"Placeholder Name 37", "entry37", "Coffee", "https://example.com/credits/entry37", "D89261"},
-      {"Placeholder Name 38", "entry38", "Being there", "https://example.com/credits/entry38", "BCD861"},
-      {""},
-      {"Modding Community"},
-      {"Placeholder Name 39", "entry39", "Example mod pack", "https://example.com/credits/entry39", "61D868"},
-      {"Placeholder Name 40", "entry40", "Week template", "https://example.com/credits/entry40", "61D8CA"},
-      {"Placeholder Name 41", "entry41", "Lua examples", "https://example.com/credits/entry41", "6185D8"},
-      {"Placeholder Name 42", "entry42", "Chart converter", "https://example.com/credits/entry42", "A061D8"},
-      {"Placeholder Name 43", "entry43", "Mod folder guide", "https://example.com/credits/entry43", "D861AF"},
-      {""},
-      {"You"},
-      {"Placeholder Name 44", "entry44", "Thanks for playing!", "https://example.com/credits/entry44", "D87561"}
-};
+  static const std::vector<Row> rows = [] {
+    std::vector<Row> out;
+    for (const credits_table::Row& r : credits_table::kRows) {
+      if (!r.icon)
+        out.push_back({r.name});
+      else
+        out.push_back({r.name, r.icon, r.description, r.link, r.colour});
+    }
+    return out;
+  }();
   return rows;
 }
 

@@ -3,12 +3,16 @@
 // what a stranger's credits file cannot do (huge files, icon keys out of the folder, a bad folder).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/Paths.h"
+#include "kit/Keyboard.h"
 #include "kit/Sound.h"
+#include "kit/SoundTray.h"
 #include "menus/CreditsState.h"
 #include "menus/MenuFixture.h"
 
@@ -103,6 +107,121 @@ TEST_F(Credits, WithoutModCreditsTheFirstEntryIsRowThreeAndTitlesAreSkipped) {
   EXPECT_DOUBLE_EQ(c->grpOptions->members[12]->alpha(), 0.6);
   EXPECT_DOUBLE_EQ(c->grpOptions->members[10]->alpha(), 1);
   EXPECT_DOUBLE_EQ(c->camFollow->y, c->grpOptions->members[13]->y);
+}
+
+// The game's own table: the shape the screen expects, and entries that say what the game is made
+// of (no placeholders), each with a plain web link or none, and its own colour.
+TEST(CreditsTable, SixSectionsOfRealEntries) {
+  const auto& rows = CreditsState::builtInRows();
+  ASSERT_EQ(rows.size(), 57u);
+  std::vector<size_t> sections;
+  std::set<std::string> icons;
+  size_t titles = 0, blanks = 0;
+  for (const Row& r : rows) {
+    if (r.size() < 2) {
+      ASSERT_EQ(r.size(), 1u);
+      r[0].empty() ? ++blanks : ++titles;
+      if (!r[0].empty() && &r != &rows[0]) sections.push_back(0);
+      continue;
+    }
+    SCOPED_TRACE(r[0]);
+    ASSERT_EQ(r.size(), 5u);
+    ASSERT_FALSE(sections.empty());
+    ++sections.back();
+    EXPECT_EQ(r[0].find("Placeholder"), std::string::npos);
+    EXPECT_NE(r[1], "nada");
+    EXPECT_TRUE(icons.insert(r[1]).second) << "icon used twice";
+    EXPECT_FALSE(r[2].empty());
+    EXPECT_TRUE(r[3].empty() || r[3].rfind("https://", 0) == 0 || r[3].rfind("http://", 0) == 0) << r[3];
+    EXPECT_EQ(r[4].size(), 6u);
+    EXPECT_EQ(r[4].find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  }
+  EXPECT_EQ(titles, 7u);
+  EXPECT_EQ(blanks, 6u);
+  EXPECT_EQ(sections, (std::vector<size_t>{6, 6, 6, 20, 5, 1}));
+}
+
+// Every built-in entry once selected and settled: its description is one line, and the box behind
+// it covers neither the text nor the icon art of the row under it.
+TEST_F(Credits, TheDescriptionBoxLeavesTheRowUnderTheSelectionClear) {
+  auto c = credits();
+  const auto cam = kit::G::camera();
+  ASSERT_TRUE(cam);
+  // The lowest row of an icon's picture that is not clear.
+  auto artBottom = [](const brisko::AttachedSprite& icon) {
+    const auto& bmp = icon.graphic()->bitmap;
+    for (int y = bmp->height() - 1; y >= 0; --y)
+      for (int x = 0; x < bmp->width(); ++x)
+        if (bmp->getPixel32(x, y) >> 24) return y + 1;
+    return 0;
+  };
+  double lineHeight = 0;
+  size_t iconIndex = 0;
+  for (int i = 3; i < static_cast<int>(c->creditsStuff.size()); ++i) {
+    if (c->unselectableCheck(i)) continue;
+    SCOPED_TRACE(c->creditsStuff[static_cast<size_t>(i)][0]);
+    c->changeSelection(i - c->curSelected);
+    ASSERT_EQ(c->curSelected, i);
+    stepFor(0.6);
+    if (lineHeight == 0) lineHeight = c->descText->height;
+    EXPECT_DOUBLE_EQ(c->descText->height, lineHeight);  // one line, like the first
+    const double boxTop = c->descBox->y;                 // on the screen: it does not scroll
+    ++iconIndex;
+    if (i + 1 >= static_cast<int>(c->creditsStuff.size())) continue;
+    const auto& below = c->grpOptions->members[static_cast<size_t>(i + 1)];
+    EXPECT_LT(below->y + below->height - cam->scroll.y, boxTop);
+    if (!c->unselectableCheck(i + 1)) {
+      const auto& icon = *c->iconArray[iconIndex];
+      ASSERT_TRUE(icon.graphic());
+      EXPECT_LT(icon.y + artBottom(icon) - cam->scroll.y, boxTop);
+    }
+  }
+  EXPECT_EQ(iconIndex, 44u);
+}
+
+// Frames as a player sees them (saved as PNG when BRISKO_BINARY_DIR is set): the first entry, the
+// longest description, the tiled backdrop's row, the last entry, and the volume tray over the list.
+// Over the strip's top edge, the icon column shows the background only: no icon art runs into it.
+class CreditsFrames : public Credits {
+ protected:
+  bool withWindow() const override { return true; }
+  testing_support::Capture frame(const std::string& name) {
+    auto shot = game().draw();
+    if (const char* dir = std::getenv("BRISKO_BINARY_DIR"))
+      game().game->captureToPng(std::string(dir) + "/menus-credits-" + name + ".png");
+    return shot;
+  }
+};
+
+TEST_F(CreditsFrames, RowsIconsAndTheDescriptionStrip) {
+  auto c = credits();
+  auto close = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return false;
+    return true;
+  };
+  for (int row : {3, 37, CreditsState::kBackdropRow, 56}) {
+    SCOPED_TRACE(row);
+    c->changeSelection(row - c->curSelected);
+    stepFor(1.2);
+    const auto shot = frame("row" + std::to_string(row));
+    if (c->rowBackdrop->visible) continue;  // the tiles differ from place to place
+    const int edge = static_cast<int>(c->descBox->y) - 2;
+    for (int x = 900; x < 1050; x += 2)
+      ASSERT_TRUE(close(shot.at(x, edge), shot.at(1100, edge)))
+          << x << ": " << std::hex << shot.at(x, edge) << " " << shot.at(1100, edge);
+  }
+  // The volume keys show their tray above the list.
+  kit::G::sound().keysJustReleased = [](const std::vector<int>& keys) { return kit::G::keys().anyJustReleased(keys); };
+  press(Key::MINUS);
+  step(1.0 / 60);
+  auto tray = kit::SoundTray::current();
+  ASSERT_TRUE(tray);
+  EXPECT_TRUE(tray->shown());
+  EXPECT_EQ(tray->litBars(), 9);
+  frame("volume-tray");
+  kit::G::sound().keysJustReleased = nullptr;
+  kit::G::sound().setVolume(1);
 }
 
 TEST_F(Credits, AHeldKeyRepeatsEveryTenthOfASecondAfterHalfASecond) {

@@ -81,15 +81,23 @@ TEST_F(MenuRun, TitleMainMenuCreditsFreeplayAndBack) {
   EXPECT_GT(credits->descBox->width, credits->descText->width);
   EXPECT_GT(credits->descBox->height, credits->descText->height);
 
-  // 4. Down, Shift + down, accept: the link of row 7 goes to the opener.
+  // 4. Down, Shift + down, accept: row 7 is one of the game's own parts and has no page to open;
+  // Shift + down again passes the title of row 10, and the link of row 13 goes to the opener.
   press(Key::DOWN);
   down(Key::SHIFT);
   press(Key::DOWN);
   up(Key::SHIFT);
   ASSERT_EQ(credits->curSelected, 7);
   press(Key::ENTER);
-  EXPECT_EQ(opened, std::vector<std::string>{credits->creditsStuff[7][3]});
-  frame("4-credits-row7");
+  EXPECT_TRUE(opened.empty());
+  down(Key::SHIFT);
+  press(Key::DOWN);
+  up(Key::SHIFT);
+  ASSERT_EQ(credits->curSelected, 13);
+  press(Key::ENTER);
+  EXPECT_EQ(opened, std::vector<std::string>{credits->creditsStuff[13][3]});
+  stepFor(1.5);
+  frame("4-credits-row13");
 
   // 5. Back: the main menu, credits still selected.
   menu = backOnMainMenu(Key::ESCAPE, nullptr);

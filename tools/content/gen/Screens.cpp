@@ -1,6 +1,10 @@
 // Options, pause, dialogue, credits, mods menu, ending and editor pictures; the kit's UI skins.
 #include "Gen.h"
 
+#include <string>
+
+#include "CreditsStateTable.h"
+
 namespace content {
 
 namespace {
@@ -185,16 +189,19 @@ void credits(Output& out) {
   bars.fillRect(0, 0, 1280, 60, hex(0x1d1b26, 0.85f));
   bars.fillRect(0, 660, 1280, 720, hex(0x1d1b26, 0.85f));
   out.png("assets/images/credits/bars_credits.png", bars);
-  for (int i = 1; i <= 44; ++i) {
+  // One icon per entry of the game's own table, in the entry's colour with its word. The screen
+  // hangs an icon 30 px above its name's top and rows are 156 px apart, so the art keeps to the top
+  // 120 px of its 150 px cell: centred on the name, and clear of the description box under the
+  // selected row (which starts 250 px below that row's top).
+  for (const auto& row : brisko::credits_table::kRows) {
+    if (!row.icon) continue;
     Canvas c(150, 150);
-    float hue = (i * 37 % 360) / 360.0f;
-    auto ch = [&](float o) { return 0.55f + 0.35f * std::cos(2 * kPi * (hue + o)); };
-    Color col{ch(0), ch(1.0f / 3), ch(2.0f / 3), 1};
-    c.draw(circle({75, 75}, 66), col, kInk, 4);
-    char num[8];
-    std::snprintf(num, sizeof num, "%02d", i);
-    drawText(c, fonts().bold, 64, num, 75, 75, hex(0xffffff), kInk, 5);
-    out.png(std::string("assets/images/credits/entry") + num + ".png", c);
+    const Color col = hex(static_cast<uint32_t>(std::stoul(row.colour, nullptr, 16)));
+    c.draw(circle({75, 64}, 52), col, kInk, 4);
+    const std::string word = row.word;
+    const int px = fitSize(fonts().bold, word, 60, 84);
+    drawText(c, fonts().bold, px, word, 75, 64, hex(0xffffff), kInk, 5);
+    out.png(std::string("assets/images/credits/") + row.icon + ".png", c);
   }
   Canvas tile(128, 128);
   tile.clear(hex(0x7b4fc9));

@@ -31,7 +31,6 @@
 #include "menus/StoryMenuStateDemo.h"
 #include "menus/StoryWeek.h"
 #include "objects/HealthIcon.h"
-#include "overlays/GameplayChangersSubstate.h"
 #include "overlays/ResetScoreSubState.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
@@ -525,10 +524,8 @@ void FreeplayState::update(double elapsed) {
         openSubState(std::make_shared<ResetScoreSubState>(meta.songName, curDifficulty, meta.songCharacter));
         playSound("scrollMenu", 0.5);
       }
-    } else if (keys.justPressed(kit::Key::CONTROL)) {
-      persistentUpdate = false;
-      openSubState(std::make_shared<GameplayChangersSubstate>());
     }
+    // CONTROL opens nothing here: the gameplay modifiers are the story menu's.
   }
 
   updateWindow();

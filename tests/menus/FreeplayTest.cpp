@@ -18,6 +18,7 @@
 #include "kit/TaskPool.h"
 #include "kit/Text.h"
 #include "objects/HealthIcon.h"
+#include "overlays/GameplayChangersSubstate.h"
 #include "overlays/ResetScoreSubState.h"
 #include "support/FrameChecks.h"
 #include "support/Screens.h"
@@ -535,6 +536,16 @@ TEST_F(Freeplay, OneSongNoSongsAndAResetScore) {
     EXPECT_EQ(none.grpSongs->length(), 0);
     EXPECT_EQ(none.scoreText->text(), "SCORE: 0 (0.00%)");
   }
+}
+
+TEST_F(Freeplay, ControlOpensNothingHere) {
+  FreeplayState& f = openFreeplay();
+  wait(0.3);
+  tapKey(Key::CONTROL);
+  wait(0.2);
+  EXPECT_FALSE(std::dynamic_pointer_cast<brisko::GameplayChangersSubstate>(f.subState))
+      << "the gameplay modifiers belong to the story menu";
+  EXPECT_TRUE(f.persistentUpdate);
 }
 
 TEST_F(Freeplay, AResetScoreEasesTheLineToZero) {

@@ -113,13 +113,13 @@ Canvas placedFigure(Who who, const Pose& pose, float x, float y, float cx, float
         top = std::min(top, float(py));
         bottom = std::max(bottom, float(py + 1));
       }
-  const float halfW = std::max(450 - left, right - 450);
+  // The drawing (a raised hand included) is centred on cx and kept inside the picture.
   const float room = feetY - y - 4;
-  const float scale = std::min({room / (bottom - top), std::min(maxW, float(w)) / 2 / halfW});
+  const float scale = std::min(room / (bottom - top), std::min(maxW, float(w) - 4) / (right - left));
   Canvas c(w, h);
   // Design top 200 maps to the figure's top; the lowest ink lands on the feet line.
   const float oy = (feetY - y) - (bottom - 200) * scale;
-  drawFigure(c, who, pose, scale, cx - x, oy);
+  drawFigure(c, who, pose, scale, (cx - x) - ((left + right) / 2 - 450) * scale, oy);
   return c;
 }
 
@@ -188,7 +188,7 @@ void storyDemo(Output& out) {
         const float cy = (kCellTop + kCellBottom) / 2 - kPanelY;
         const bool lit = i == week;
         Shape cell = roundBox({cx, cy}, kCellHalf - 4, (kCellBottom - kCellTop) / 2, 16);
-        c.fill(cell, lit ? hex(0x3d2f5b, 0.75f) : hex(0x1d1b26, 0.6f));
+        c.fill(cell, lit ? hex(0xffd166, 0.06f) : hex(0x1d1b26, 0.45f));
         stroke(c, cell, lit ? hex(0xffd166) : hex(0xffffff, 0.35f), lit ? 5.0f : 2.0f);
       }
       const float sx = kPanelW / 2.0f, sy = kWeekBoxY + kWeekBoxH / 2.0f - kPanelY;

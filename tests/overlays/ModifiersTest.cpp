@@ -10,6 +10,7 @@
 #include "objects/AttachedText.h"
 #include "options/CheckboxThingie.h"
 #include "options/OptionsFixture.h"
+#include "support/FrameChecks.h"
 #include "overlays/GameplayChangersSubstate.h"
 
 namespace overlay_tests {
@@ -76,8 +77,12 @@ TEST_F(Modifiers, AFullRoundFromTheSongListToTheSaveAndIntoTheNextSong) {
   auto m = open(true);
   ASSERT_TRUE(m);
   stepFor(1);
-  game->draw();
+  const testing_support::Capture frame = game->draw();
   game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/modifiers.png");
+  // The menu under the rows is dimmed (its white TRACKS label no longer white); the selected
+  // row reads white.
+  EXPECT_EQ(testing_support::countIn(frame, {40, 8, 320, 56}, testing_support::nearWhite), 0);
+  EXPECT_GT(testing_support::countIn(frame, {200, 340, 440, 60}, testing_support::nearWhite), 500);
   ASSERT_EQ(m->grpOptions->members.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     auto& label = *m->grpOptions->members[i];

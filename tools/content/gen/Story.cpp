@@ -68,7 +68,6 @@ Canvas padlock(float open) {
 // at (kLockX[i], 360) over the figure's feet, the title panel's cell for it centred on the padlock.
 const float kFigureAt[4][2] = {{207, 185}, {416, 192}, {584, 299}, {878, 145}};
 const float kLockX[4] = {290, 500, 705, 920};
-constexpr float kLockY = 360;
 constexpr float kPanelX = 200, kPanelY = 140;  // the title panel: 880 wide, x-centred
 constexpr int kPanelW = 880, kPanelH = 420;
 constexpr float kCellTop = 150, kCellBottom = 450, kCellHalf = 100;
@@ -117,7 +116,7 @@ Canvas placedFigure(Who who, const Pose& pose, float x, float y, float cx, float
   const float room = feetY - y - 4;
   const float scale = std::min(room / (bottom - top), std::min(maxW, float(w) - 4) / (right - left));
   Canvas c(w, h);
-  // Design top 200 maps to the figure's top; the lowest ink lands on the feet line.
+  // The drawing's lowest pixel lands on the feet line.
   const float oy = (feetY - y) - (bottom - 200) * scale;
   drawFigure(c, who, pose, scale, (cx - x) - ((left + right) / 2 - 450) * scale, oy);
   return c;

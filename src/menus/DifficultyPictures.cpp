@@ -47,6 +47,17 @@ std::shared_ptr<kit::Sprite> DifficultyPictures::pictureOf(const std::string& na
   return it->second;
 }
 
+DifficultyPictures::Place DifficultyPictures::centredOnFirst(const std::shared_ptr<kit::TypedGroup<kit::Sprite>>& group,
+                                                            double x, double y) {
+  std::weak_ptr<kit::Sprite> first = group && !group->members.empty() ? group->members.front() : nullptr;
+  return [first, x, y](kit::Sprite& s) {
+    auto f = first.lock();
+    const double cx = f ? f->x + f->width / 2 : x;
+    const double cy = f ? f->y + f->height / 2 : y;
+    s.setPosition(cx - s.width / 2, cy - s.height / 2);
+  };
+}
+
 void DifficultyPictures::follow(const std::vector<std::string>& builtIn,
                                 std::shared_ptr<kit::TypedGroup<kit::Sprite>> group) {
   group_ = std::move(group);

@@ -33,6 +33,10 @@ class DifficultyPictures {
   // already made for added names stay.
   void follow(const std::vector<std::string>& builtIn, std::shared_ptr<kit::TypedGroup<kit::Sprite>> group);
 
+  // A place for added names: centred where the group's first built-in picture is centred (or on
+  // (x, y) when the group has none).
+  static Place centredOnFirst(const std::shared_ptr<kit::TypedGroup<kit::Sprite>>& group, double x, double y);
+
   static constexpr double kDrop = 15;
   static constexpr double kDropSeconds = 0.2;
 

@@ -31,7 +31,6 @@
 #include "menus/StoryMenuStateDemo.h"
 #include "menus/StoryWeek.h"
 #include "objects/HealthIcon.h"
-#include "overlays/GameplayChangersSubstate.h"
 #include "overlays/ResetScoreSubState.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"
@@ -191,14 +190,8 @@ void FreeplayState::create() {
     grpDiffs->add(still(picture(at[0], at[1], "freeplay/diffs/" + name)));
   }
   // A difficulty a week adds stands centred where the first built-in word is.
-  std::weak_ptr<kit::Sprite> first = grpDiffs->members.empty() ? nullptr : grpDiffs->members.front();
   diffPictures_ = std::make_unique<DifficultyPictures>(
-      "freeplay/diffs/", diffs, grpDiffs, [first](kit::Sprite& s) {
-        auto f = first.lock();
-        const double cx = f ? f->x + f->width / 2 : kDiffAt[0][0];
-        const double cy = f ? f->y + f->height / 2 : kDiffAt[0][1];
-        s.setPosition(cx - s.width / 2, cy - s.height / 2);
-      });
+      "freeplay/diffs/", diffs, grpDiffs, DifficultyPictures::centredOnFirst(grpDiffs, kDiffAt[0][0], kDiffAt[0][1]));
 
   auto disc = still(atlas(235, 188, "freeplay/CD SPIN"));
   disc->animation.addByPrefix("idle", "CD SPIN", 24, true);
@@ -525,10 +518,8 @@ void FreeplayState::update(double elapsed) {
         openSubState(std::make_shared<ResetScoreSubState>(meta.songName, curDifficulty, meta.songCharacter));
         playSound("scrollMenu", 0.5);
       }
-    } else if (keys.justPressed(kit::Key::CONTROL)) {
-      persistentUpdate = false;
-      openSubState(std::make_shared<GameplayChangersSubstate>());
     }
+    // CONTROL opens nothing here: the gameplay modifiers are the story menu's.
   }
 
   updateWindow();

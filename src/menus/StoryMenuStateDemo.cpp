@@ -414,12 +414,11 @@ void StoryMenuStateDemo::changeDifficulty(int change) {
 }
 
 void StoryMenuStateDemo::showDifficultyImage(bool drop) {
-  // An added name's picture is "demo menu/diffs/<NAME>" when a mod ships it, centred on the row.
+  // An added name's picture is "demo menu/diffs/<NAME>" when a mod ships it, centred where the
+  // first built-in word is (between the arrows).
   if (!diffPictures_)
-    diffPictures_ = std::make_unique<DifficultyPictures>("demo menu/diffs/", diffs, grpDiffs, [](kit::Sprite& s) {
-      s.y = kDiffY;
-      s.screenCenter(kit::Axes::X);
-    });
+    diffPictures_ = std::make_unique<DifficultyPictures>("demo menu/diffs/", diffs, grpDiffs,
+                                                         DifficultyPictures::centredOnFirst(grpDiffs, kDiffX[0], kDiffY));
   // Scripts may have swapped the names or the group since.
   diffPictures_->follow(diffs, grpDiffs);
   if (curDifficulty < 0 || static_cast<size_t>(curDifficulty) >= CoolUtil::difficulties.size()) {

@@ -18,6 +18,7 @@
 #include "kit/TaskPool.h"
 #include "kit/Text.h"
 #include "objects/HealthIcon.h"
+#include "overlays/GameplayChangersSubstate.h"
 #include "overlays/ResetScoreSubState.h"
 #include "support/FrameChecks.h"
 #include "support/Screens.h"
@@ -181,8 +182,28 @@ TEST_F(Freeplay, TheFirstFrameListsThePlayableWeeksSongs) {
   EXPECT_TRUE(f.grpAlbums->members[0]->visible);
   EXPECT_EQ(shownDiff(f), 0);  // NORMAL
   EXPECT_EQ(f.scoreText->text(), "SCORE: 0 (0.00%)");
-  game->draw();
+  const testing_support::Capture frame = game->draw();
   if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game->game->captureToPng(std::string(dir) + "/freeplay-first.png");
+  {
+    // The title and the score read white on dark bands, inside the screen; the song panel's
+    // white border stands inside the right edge; no white strip along the top.
+    using testing_support::countIn;
+    using testing_support::nearWhite;
+    auto dark = [](uint32_t c) { return ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 70; };
+    EXPECT_GT(countIn(frame, {480, 18, 320, 46}, nearWhite), 800) << "FREEPLAY";
+    EXPECT_GT(countIn(frame, {300, 10, 160, 50}, dark), 160 * 50 * 9 / 10) << "the band behind the title";
+    EXPECT_EQ(countIn(frame, {0, 0, 1280, 3}, nearWhite), 0) << "the top edge";
+    EXPECT_GT(countIn(frame, {420, 670, 440, 46}, nearWhite), 800) << "the score line";
+    EXPECT_GT(countIn(frame, {200, 664, 200, 50}, dark), 200 * 50 * 9 / 10) << "the band behind the score";
+    EXPECT_EQ(countIn(frame, {0, 717, 1280, 3}, nearWhite), 0) << "the bottom edge";
+    EXPECT_GT(countIn(frame, {1230, 200, 40, 1}, nearWhite), 0) << "the panel's right border";
+    EXPECT_EQ(countIn(frame, {1272, 80, 8, 560}, nearWhite), 0) << "the panel within the screen";
+  }
+  // The difficulty words lie between the arrows.
+  for (auto& d : f.grpDiffs->members) {
+    EXPECT_GE(d->x, f.selectArrowLeft->x + f.selectArrowLeft->width);
+    EXPECT_LE(d->x + d->width, f.selectArrowRight->x);
+  }
 
   // With the flags a new save starts with, only the first week's two songs.
   Menu::resetUnlockeds();
@@ -535,6 +556,16 @@ TEST_F(Freeplay, OneSongNoSongsAndAResetScore) {
     EXPECT_EQ(none.grpSongs->length(), 0);
     EXPECT_EQ(none.scoreText->text(), "SCORE: 0 (0.00%)");
   }
+}
+
+TEST_F(Freeplay, ControlOpensNothingHere) {
+  FreeplayState& f = openFreeplay();
+  wait(0.3);
+  tapKey(Key::CONTROL);
+  wait(0.2);
+  EXPECT_FALSE(std::dynamic_pointer_cast<brisko::GameplayChangersSubstate>(f.subState))
+      << "the gameplay modifiers belong to the story menu";
+  EXPECT_TRUE(f.persistentUpdate);
 }
 
 TEST_F(Freeplay, AResetScoreEasesTheLineToZero) {

@@ -53,8 +53,30 @@ TEST_F(StoryMenu, FreshSaveUnlocksWeekZeroThenStartsTheHardWeek) {
   // 2. The frame: week 0's figure, the silhouettes and closed padlocks of weeks 1-3, the track list
   // and the score.
   wait(0.3);
-  game->draw();
+  const testing_support::Capture frame = game->draw();
   ASSERT_TRUE(game->game->captureToPng(shot("week0")));
+  {
+    // The labels lie inside the screen and inside their bands: nothing white at the edges or on
+    // the gold lines, but each label drawn.
+    using testing_support::countIn;
+    using testing_support::nearWhite;
+    EXPECT_GT(countIn(frame, {40, 8, 320, 56}, nearWhite), 500) << "TRACKS";
+    EXPECT_EQ(countIn(frame, {0, 0, 1280, 4}, nearWhite), 0) << "the top edge";
+    EXPECT_EQ(countIn(frame, {0, 67, 1280, 8}, nearWhite), 0) << "the upper gold line";
+    EXPECT_GT(countIn(frame, {40, 658, 520, 58}, nearWhite), 500) << "WEEK SCORE";
+    EXPECT_EQ(countIn(frame, {0, 649, 1280, 8}, nearWhite), 0) << "the lower gold line";
+    EXPECT_EQ(countIn(frame, {0, 716, 1280, 4}, nearWhite), 0) << "the bottom edge";
+  }
+  // Each padlock stands on its own week's figure; the difficulty words lie between the arrows.
+  for (int w = 0; w < 4; ++w) {
+    const auto& lock = *m.grpLocks->members[static_cast<size_t>(w)];
+    const auto& figure = *m.grpCharacters->members[static_cast<size_t>(w)];
+    EXPECT_NEAR(lock.x + lock.width / 2, figure.x + figure.width / 2, 2) << w;
+  }
+  for (auto& d : m.grpDiffs->members) {
+    EXPECT_GE(d->x, m.leftArrow->x + m.leftArrow->width);
+    EXPECT_LE(d->x + d->width, m.rightArrow->x);
+  }
   auto& fig = *m.grpCharacters->members[0];
   EXPECT_DOUBLE_EQ(fig.x, 207);
   EXPECT_DOUBLE_EQ(fig.y, 185);
@@ -95,8 +117,19 @@ TEST_F(StoryMenu, FreshSaveUnlocksWeekZeroThenStartsTheHardWeek) {
   EXPECT_EQ(m.rightArrow->animation.name(), "press");
   game->draw();
   ASSERT_TRUE(game->game->captureToPng(shot("hard-press")));
+  // Held on: the word drops into place once (0.2 s) and stays while the arrow shows "press".
+  wait(0.3);
+  EXPECT_DOUBLE_EQ(hard.alpha(), 1);
+  EXPECT_DOUBLE_EQ(hard.offset.y, 0);
+  EXPECT_EQ(m.rightArrow->animation.name(), "press");
+  {
+    const testing_support::Capture held = game->draw();
+    ASSERT_TRUE(game->game->captureToPng(shot("hard-held")));
+    auto red = [](uint32_t c) { return ((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 110 && (c & 0xFF) < 110; };
+    EXPECT_GT(testing_support::countIn(held, {hard.x, hard.y, hard.width, hard.height}, red), 500) << "HARD shows";
+  }
   key(false, kit::Key::RIGHT);
-  wait(0.25);
+  step();
   EXPECT_DOUBLE_EQ(hard.offset.y, 0);
   EXPECT_DOUBLE_EQ(hard.alpha(), 1);
   EXPECT_EQ(m.rightArrow->animation.name(), "idle");

@@ -46,6 +46,14 @@ class StoryMenuWeeks : public StoryMenu {
     std::ofstream(file) << R"({"songs": )" << songs << R"(, "weekCharacters": ["dad", "bf", "gf"], )" << fields << "}";
     written_.push_back(file);
   }
+  // A picture in the mods root: a copy of one of the built-in pictures.
+  void modPicture(const std::string& image, const std::string& copyOf) {
+    const fs::path root(brisko::Paths::contentRoot());
+    const fs::path file = root / "mods" / "images" / (image + ".png");
+    fs::create_directories(file.parent_path());
+    fs::copy_file(root / "assets" / "images" / (copyOf + ".png"), file, fs::copy_options::overwrite_existing);
+    written_.push_back(file);
+  }
   int indexOfWeek(const std::string& name) const {
     const auto& l = brisko::WeekData::weeksList;
     auto it = std::find(l.begin(), l.end(), name);
@@ -98,6 +106,22 @@ TEST_F(StoryMenuWeeks, RowsToggleWeeksAndDifficultiesWrapBothWays) {
   m.changeDifficulty(1);
   EXPECT_EQ(m.curDifficulty, 0);
   EXPECT_EQ(Menu::lastDifficultyName, "Normal");
+}
+
+TEST_F(StoryMenuWeeks, AnAddedDifficultysPictureStandsWhereTheBuiltInWordsDo) {
+  modWeek("zz-easy", R"("startUnlocked": true, "difficulties": "Easy, Normal")");
+  modPicture("demo menu/diffs/EASY", "demo menu/diffs/HARD");
+  Menu& m = openUnlocked();
+  goTo(m, indexOfWeek("zz-easy"));
+  m.curDifficulty = 0;
+  m.changeDifficulty();
+  ASSERT_EQ(m.grpDiffs->members.size(), 3u);
+  const auto& normal = *m.grpDiffs->members[0];
+  const auto& easy = *m.grpDiffs->members[2];
+  EXPECT_DOUBLE_EQ(easy.alpha(), 1);
+  EXPECT_DOUBLE_EQ(normal.alpha(), 0);
+  EXPECT_DOUBLE_EQ(easy.x + easy.width / 2, normal.x + normal.width / 2) << "between the arrows, not the screen's middle";
+  EXPECT_DOUBLE_EQ(easy.y + easy.height / 2, normal.y + normal.height / 2);
 }
 
 TEST_F(StoryMenuWeeks, AWeeksDifficultyTextIsTrimmedAndTheShownPictureIsThePlayedOne) {

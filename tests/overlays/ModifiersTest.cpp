@@ -1,4 +1,4 @@
-// The gameplay modifiers over freeplay's song list: the rows as drawn, the keys, holds and limits,
+// The gameplay modifiers over the story menu: the rows as drawn, the keys, holds and limits,
 // the scroll type's hold on the speed, reset, and what reaches the save and the next song.
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "menus/FreeplayState.h"
+#include "menus/StoryMenuStateDemo.h"
 #include "objects/AttachedText.h"
 #include "options/CheckboxThingie.h"
 #include "options/OptionsFixture.h"
+#include "support/FrameChecks.h"
 #include "overlays/GameplayChangersSubstate.h"
 
 namespace overlay_tests {
@@ -17,18 +18,30 @@ namespace {
 
 using brisko::ClientPrefs;
 using brisko::GameplayChangersSubstate;
+using Story = brisko::StoryMenuStateDemo;
 using kit::Value;
 namespace Key = kit::Key;
 
 class Modifiers : public options_tests::OptionsTest {
  protected:
-  // Freeplay's list as the first screen, then CONTROL.
+  void SetUp() override {
+    OptionsTest::SetUp();
+    unlockedThis_ = Story::unlockedThis;
+    unlockedAnim_ = Story::unlockedAnim;
+  }
+  void TearDown() override {
+    Story::unlockedThis = unlockedThis_;
+    Story::unlockedAnim = unlockedAnim_;
+    OptionsTest::TearDown();
+  }
+  // The story menu as the first screen (week 1 open, no unlock animation to wait for), then CONTROL.
   std::shared_ptr<GameplayChangersSubstate> open(bool withWindow = false) {
     game.reset();
     bindMainSave();
+    Story::unlockedThis = {true, false, false, false};
+    Story::unlockedAnim = {true, false, false, false};
     brisko::FlxTransitionableState::skipNextTransOut = true;
-    game = std::make_unique<testing_support::TestGame>([] { return std::make_shared<brisko::FreeplayState>(); },
-                                                       withWindow);
+    game = std::make_unique<testing_support::TestGame>([] { return std::make_shared<Story>(); }, withWindow);
     bindMainSave();
     step();
     press(Key::CONTROL);
@@ -38,6 +51,7 @@ class Modifiers : public options_tests::OptionsTest {
   std::shared_ptr<GameplayChangersSubstate> overlay() {
     return std::dynamic_pointer_cast<GameplayChangersSubstate>(screen()->subState);
   }
+  std::vector<bool> unlockedThis_, unlockedAnim_;
   static Value setting(const char* key) { return ClientPrefs::gameplaySettings.get(key); }
   static double number(const char* key) { return setting(key).asNumber(); }
   static std::string shown(GameplayChangersSubstate& m, const std::string& name) {
@@ -63,8 +77,12 @@ TEST_F(Modifiers, AFullRoundFromTheSongListToTheSaveAndIntoTheNextSong) {
   auto m = open(true);
   ASSERT_TRUE(m);
   stepFor(1);
-  game->draw();
+  const testing_support::Capture frame = game->draw();
   game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/modifiers.png");
+  // The menu under the rows is dimmed (its white TRACKS label no longer white); the selected
+  // row reads white.
+  EXPECT_EQ(testing_support::countIn(frame, {40, 8, 320, 56}, testing_support::nearWhite), 0);
+  EXPECT_GT(testing_support::countIn(frame, {200, 340, 440, 60}, testing_support::nearWhite), 500);
   ASSERT_EQ(m->grpOptions->members.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     auto& label = *m->grpOptions->members[i];

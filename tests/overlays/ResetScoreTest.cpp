@@ -2,6 +2,7 @@
 // reset erases (and nothing else), and difficulties or weeks that name nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/CoolUtil.h"
@@ -12,6 +13,7 @@
 #include "objects/HealthIcon.h"
 #include "options/OptionsFixture.h"
 #include "overlays/ResetScoreSubState.h"
+#include "support/TestGame.h"
 
 namespace overlay_tests {
 namespace {
@@ -65,8 +67,28 @@ TEST_F(ResetPrompt, ASongPromptAsDrawnThenYesErasesOnlyThatSongAtThatDifficulty)
   bindMainSave();
   auto p = prompt("Sine Walk", 1, "dad");
   stepFor(0.4);
-  game->draw();
+  const testing_support::Capture frame = game->draw();
   game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/reset-score.png");
+  {
+    // The icon's frame reaches 10 px into the line by design; its drawing stays clear of the
+    // first letter: dark columns between them, across the rows they share.
+    const auto& line = *p->alphabetArray[1];
+    const int y0 = static_cast<int>(std::max(line.y, p->icon->y));
+    const int y1 = static_cast<int>(std::min(line.y + line.height, p->icon->y + p->icon->height));
+    auto darkColumn = [&](int x) {
+      for (int y = y0; y < y1; ++y) {
+        const uint32_t c = frame.at(x, y);
+        if (((c >> 16) & 0xFF) > 40 || ((c >> 8) & 0xFF) > 40 || (c & 0xFF) > 40) return false;
+      }
+      return true;
+    };
+    int x = static_cast<int>(p->icon->x + p->icon->width / 2);
+    while (x < frame.width && !darkColumn(x)) ++x;
+    int gap = 0;
+    while (x < frame.width && darkColumn(x)) ++x, ++gap;
+    EXPECT_GE(gap, 8) << "clear columns between the icon and the song's name";
+    EXPECT_LT(x, line.x + 30) << "the gap ends at the first letter";
+  }
   EXPECT_EQ(p->alphabetArray[0]->text, "Reset the score of");
   EXPECT_EQ(p->alphabetArray[1]->text, "Sine Walk (Hard)?");
   EXPECT_NEAR(p->bg->alpha(), 0.6, 1e-9);

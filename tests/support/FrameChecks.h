@@ -27,6 +27,23 @@ inline int changedIn(const Capture& a, const Capture& b, const kit::Rect& box) {
   return n;
 }
 
+// Pixels inside `box` for which `is(0xAARRGGBB)` holds.
+template <class Is>
+int countIn(const Capture& c, const kit::Rect& box, Is is) {
+  int n = 0;
+  int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
+  int x1 = std::min(c.width, static_cast<int>(box.x + box.width));
+  int y1 = std::min(c.height, static_cast<int>(box.y + box.height));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += is(c.at(x, y)) ? 1 : 0;
+  return n;
+}
+
+// Near-white: the colour of the menus' labels.
+inline bool nearWhite(uint32_t argb) {
+  return ((argb >> 16) & 0xFF) > 225 && ((argb >> 8) & 0xFF) > 225 && (argb & 0xFF) > 225;
+}
+
 inline double area(const kit::Rect& r) { return std::max(0.0, r.width) * std::max(0.0, r.height); }
 
 }  // namespace testing_support

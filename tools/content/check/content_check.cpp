@@ -282,6 +282,7 @@ void checkGrid(const std::string& path, const json& entry) {
 struct Frame {
   std::string name;
   int x, y, w, h;
+  int frameX = 0, frameY = 0;  // trim offsets (zero or negative): where the stored pixels start
 };
 
 // The animation loader's rule: frames whose names start with the prefix, ordered (stably) by the
@@ -383,7 +384,8 @@ bool loadSparrow(const std::string& key, std::vector<Frame>& frames, Image& img,
   if (want != atlas.attribute("imagePath").as_string()) fail(key + ".xml", "imagePath is not " + want);
   for (auto st : atlas.children("SubTexture")) {
     Frame f{st.attribute("name").as_string(), st.attribute("x").as_int(-1), st.attribute("y").as_int(-1),
-            st.attribute("width").as_int(0), st.attribute("height").as_int(0)};
+            st.attribute("width").as_int(0), st.attribute("height").as_int(0), st.attribute("frameX").as_int(),
+            st.attribute("frameY").as_int()};
     if (st.attribute("rotated").as_bool()) fail(key + ".xml", "rotated frame " + f.name);
     if (st.attribute("frameX").as_int() > 0 || st.attribute("frameY").as_int() > 0)
       fail(key + ".xml", "frame " + f.name + " has a positive frameX/frameY");
@@ -1004,6 +1006,8 @@ void checkMp4(const std::string& path) {
   if (s.size() < 12 || s.compare(4, 4, "ftyp") != 0) fail(path, "is not an MP4 file");
 }
 
+void checkLayout(const json& layout);
+
 void checkOne(const std::string& path, const json& entry) {
   std::string kind = entry["kind"];
   ++gChecked;
@@ -1029,7 +1033,209 @@ void checkOne(const std::string& path, const json& entry) {
   else if (kind == "dialogue") checkDialogue(path, entry);
   else if (kind == "pack") checkPack(path, entry);
   else if (kind == "mp4") checkMp4(path);
+  else if (kind == "layout") checkLayout(entry);
   else fail(path, "unknown kind " + kind);
+}
+
+// ---- screen layouts ----------------------------------------------------------------------------
+
+// A screen's pictures (and texts) put where the screen puts them, and rules on how they meet: the
+// places are the screen's own fixed numbers, the pictures are the content's, so these catch art
+// that does not fit its place (a word wider than its plate, an arrow over a word, a label over a
+// band's edge, a figure hidden behind the panel drawn over it).
+struct Piece {
+  int x = 0, y = 0, w = 0, h = 0;  // on screen
+  std::vector<unsigned char> rgba;
+  const unsigned char* at(int sx, int sy) const {
+    const int lx = sx - x, ly = sy - y;
+    if (lx < 0 || ly < 0 || lx >= w || ly >= h) return nullptr;
+    return &rgba[(static_cast<size_t>(ly) * w + lx) * 4];
+  }
+  int alpha(int sx, int sy) const {
+    const unsigned char* p = at(sx, sy);
+    return p ? p[3] : 0;
+  }
+};
+
+constexpr int kInk = 64;  // alpha from which a pixel counts as drawn
+constexpr int kScreenW = 1280, kScreenH = 720;
+
+struct Ink {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // exclusive
+  bool any = false;
+};
+
+Ink inkOf(const Piece& p) {
+  Ink b;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      if (p.rgba[(static_cast<size_t>(y) * p.w + x) * 4 + 3] >= kInk) {
+        const int sx = p.x + x, sy = p.y + y;
+        if (!b.any) b = {sx, sy, sx + 1, sy + 1, true};
+        b.x0 = std::min(b.x0, sx), b.y0 = std::min(b.y0, sy), b.x1 = std::max(b.x1, sx + 1), b.y1 = std::max(b.y1, sy + 1);
+      }
+  return b;
+}
+
+std::string boxText(const Ink& b) {
+  return "(" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ")-(" + std::to_string(b.x1) + ", " +
+         std::to_string(b.y1) + ")";
+}
+
+// A piece: {"path": png, "x", "y"}, {"path": sheet key, "frame": prefix, "x", "y"} (the first frame
+// the prefix collects) or {"text", "font", "size", "x", "y", "width", "align"} (a text field as the
+// kit lays it out: a 2-pixel gutter, the base line at the font's ascent; the bold display face
+// unless "font" names another). "x" or "y": "centre"
+// centres the picture on the screen's width or height.
+bool loadPiece(const std::string& where, const json& j, Piece& out) {
+  int fullW = 0;
+  int offX = 0, offY = 0;
+  if (j.contains("text")) {
+    const std::string font = j.contains("font") ? (gRoot / j["font"].get<std::string>()).string() : content::fonts().bold;
+    const int size = j.value("size", 16);
+    content::TextMask m = content::renderText(font, size, j["text"].get<std::string>());
+    const content::Box ink = content::inkBox(m);
+    const double width = j.value("width", 0.0);
+    const std::string align = j.value("align", "left");
+    const double fieldX = j.value("x", 0.0), fieldY = j.value("y", 0.0);
+    const double inkW = ink.x1 - ink.x0;
+    const double left = align == "center" ? fieldX + (width - inkW) / 2 - ink.x0 : fieldX + 2;
+    out.x = static_cast<int>(std::lround(left));
+    out.y = static_cast<int>(std::lround(fieldY + 2 + m.ascent - m.baseline));
+    out.w = m.w;
+    out.h = m.h;
+    out.rgba.assign(static_cast<size_t>(m.w) * m.h * 4, 255);
+    for (int i = 0; i < m.w * m.h; ++i)
+      out.rgba[static_cast<size_t>(i) * 4 + 3] = static_cast<unsigned char>(std::clamp(m.cov[i], 0.0f, 1.0f) * 255);
+    return true;
+  }
+  const std::string path = j.value("path", "");
+  Image img;
+  if (j.contains("frame")) {
+    std::vector<Frame> frames;
+    if (!loadSparrow(path, frames, img, false)) return fail(where, "cannot read " + path), false;
+    auto got = collect(frames, j["frame"].get<std::string>());
+    if (got.empty()) return fail(where, path + " has no frame " + j["frame"].get<std::string>()), false;
+    const Frame& f = *got[0];
+    out.w = f.w;
+    out.h = f.h;
+    out.rgba.resize(static_cast<size_t>(f.w) * f.h * 4);
+    for (int y = 0; y < f.h; ++y)
+      std::copy_n(&img.rgba[(static_cast<size_t>(f.y + y) * img.w + f.x) * 4], static_cast<size_t>(f.w) * 4,
+                  &out.rgba[static_cast<size_t>(y) * f.w * 4]);
+    offX = -f.frameX;
+    offY = -f.frameY;
+    fullW = f.w + offX;
+  } else {
+    if (!loadPng(path, img)) return false;
+    out.w = img.w;
+    out.h = img.h;
+    out.rgba = img.rgba;
+    fullW = img.w;
+  }
+  const int fullH = j.contains("frame") ? out.h + offY : out.h;
+  auto place = [&](const char* axis, int screen, int size) {
+    if (j.contains(axis) && j[axis].is_string() && j[axis] == "centre") return (screen - size) / 2;
+    return j.value(axis, 0);
+  };
+  out.x = place("x", kScreenW, fullW) + offX;
+  out.y = place("y", kScreenH, fullH) + offY;
+  return true;
+}
+
+void checkLayout(const json& layout) {
+  const std::string name = "layout \"" + layout.value("name", "?") + "\"";
+  std::map<std::string, Piece> pieces;
+  std::map<std::string, Ink> inks;
+  for (auto& [id, j] : layout["pieces"].items()) {
+    Piece p;
+    if (!loadPiece(name + " " + id, j, p)) continue;
+    inks[id] = inkOf(p);
+    if (!inks[id].any) fail(name, id + " draws nothing");
+    pieces[id] = std::move(p);
+  }
+  auto has = [&](const std::string& id) {
+    if (pieces.count(id)) return true;
+    fail(name, "rule names no piece " + id);
+    return false;
+  };
+  for (auto& rule : layout["rules"]) {
+    const std::string kind = rule.begin().key();
+    const json& args = rule.begin().value();
+    if (kind == "onScreen") {
+      const std::string a = args;
+      if (!has(a)) continue;
+      const Ink& b = inks[a];
+      if (b.x0 < 0 || b.y0 < 0 || b.x1 > kScreenW || b.y1 > kScreenH) fail(name, a + " runs off the screen: " + boxText(b));
+      continue;
+    }
+    if (kind == "points") {
+      // A lane arrow points to the side whose outermost drawn column is the shorter (its tip).
+      const std::string a = args[0], side = args[1];
+      if (!has(a)) continue;
+      const Ink& ia = inks[a];
+      const Piece& pa = pieces[a];
+      auto columnHeight = [&](int x) {
+        int n = 0;
+        for (int y = ia.y0; y < ia.y1; ++y) n += pa.alpha(x, y) >= kInk;
+        return n;
+      };
+      const bool left = columnHeight(ia.x0 + 2) < columnHeight(ia.x1 - 3);
+      if ((side == "left") != left) fail(name, a + " points " + (left ? "left" : "right") + ", wants " + side);
+      continue;
+    }
+    const std::string a = args[0], b = args[1];
+    if (!has(a) || !has(b)) continue;
+    const Ink &ia = inks[a], &ib = inks[b];
+    const Piece &pa = pieces[a], &pb = pieces[b];
+    if (kind == "inside") {
+      if (ia.x0 < ib.x0 || ia.y0 < ib.y0 || ia.x1 > ib.x1 || ia.y1 > ib.y1)
+        fail(name, a + " " + boxText(ia) + " is not inside " + b + " " + boxText(ib));
+    } else if (kind == "clear") {
+      int n = 0;
+      for (int y = std::max(ia.y0, ib.y0); y < std::min(ia.y1, ib.y1); ++y)
+        for (int x = std::max(ia.x0, ib.x0); x < std::min(ia.x1, ib.x1); ++x)
+          if (pa.alpha(x, y) >= kInk && pb.alpha(x, y) >= kInk) ++n;
+      if (n) fail(name, a + " and " + b + " overlap on " + std::to_string(n) + " pixels");
+    } else if (kind == "centred") {
+      // a's middle over b's, within the tolerance given (pixels, across).
+      const double tol = args.size() > 2 ? args[2].get<double>() : 4;
+      const double ca = (ia.x0 + ia.x1) / 2.0, cb = (ib.x0 + ib.x1) / 2.0;
+      if (std::fabs(ca - cb) > tol)
+        fail(name, a + " is centred at x " + std::to_string(static_cast<int>(ca)) + ", " + b + " at " +
+                       std::to_string(static_cast<int>(cb)));
+    } else if (kind == "seeThrough") {
+      // At most this share of b's drawing lies under a's solid pixels (b is drawn behind a).
+      const double most = args.size() > 2 ? args[2].get<double>() : 0.25;
+      long drawn = 0, hidden = 0;
+      for (int y = ib.y0; y < ib.y1; ++y)
+        for (int x = ib.x0; x < ib.x1; ++x)
+          if (pb.alpha(x, y) >= kInk) {
+            ++drawn;
+            if (pa.alpha(x, y) >= 128) ++hidden;
+          }
+      if (drawn && hidden > most * drawn)
+        fail(name, std::to_string(100 * hidden / drawn) + " % of " + b + " is hidden behind " + a);
+    } else if (kind == "plainUnder") {
+      // a is of one colour wherever b draws: a label on a band, not across its edge or a line.
+      const unsigned char* first = nullptr;
+      int off = 0;
+      for (int y = ib.y0; y < ib.y1; ++y)
+        for (int x = ib.x0; x < ib.x1; ++x) {
+          if (pb.alpha(x, y) < kInk) continue;
+          const unsigned char* p = pa.at(x, y);
+          static const unsigned char none[4] = {0, 0, 0, 0};
+          if (!p) p = none;
+          if (!first) first = p;
+          bool same = true;
+          for (int c = 0; c < 4; ++c) same = same && std::abs(p[c] - first[c]) <= 10;
+          if (!same) ++off;
+        }
+      if (off) fail(name, b + " crosses a change of " + a + " on " + std::to_string(off) + " pixels");
+    } else {
+      fail(name, "unknown rule " + kind);
+    }
+  }
 }
 
 // ---- self test ---------------------------------------------------------------------------------
@@ -1084,6 +1290,46 @@ void writeLoop(const fs::path& p, size_t frames) {
   auto bytes = content::encodeOgg(pcm, 0.1f, 7);
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A small screen: a plate at (0, 100) 300 × 80, a word picture 240 wide `wordAt` in from the
+// plate's left edge, a left arrow (lane direction `arrowDir`) at x `arrowAt`, a band 0..40 with a label whose
+// field starts at `labelY`, and a panel (a line along its top, its inside of alpha `panelAlpha`)
+// over a figure.
+json layoutCase(const fs::path& d, int wordAt, int arrowAt, int arrowDir, float panelAlpha, int labelY = 0) {
+  content::Canvas plate(300, 80);
+  plate.fillRect(0, 0, 300, 80, content::hex(0x2b2d42));
+  writeCanvas(d / "plate.png", plate);
+  writeCanvas(d / "word.png", content::word(240, 60, "WORD"));
+  content::Canvas arrow(40, 40);
+  content::drawLaneArrow(arrow, {20, 20}, 14, arrowDir == 1 ? 0 : 3, content::hex(0xffffff), 3);
+  writeCanvas(d / "arrow.png", arrow);
+  content::Canvas band(1280, 720);
+  band.fillRect(0, 0, 1280, 40, content::hex(0x1d1b26));
+  writeCanvas(d / "band.png", band);
+  content::Canvas figure(100, 100), panel(100, 100);
+  figure.fillRect(20, 10, 80, 90, content::hex(0x38b000));
+  panel.fillRect(0, 0, 100, 100, content::hex(0x4a4e69, panelAlpha));
+  panel.fillRect(0, 0, 100, 4, content::hex(0xffffff));
+  writeCanvas(d / "figure.png", figure);
+  writeCanvas(d / "panel.png", panel);
+  return json{{"path", "screen"},
+              {"kind", "layout"},
+              {"pieces",
+               {{"plate", {{"path", "plate.png"}, {"x", 0}, {"y", 100}}},
+                {"word", {{"path", "word.png"}, {"x", wordAt}, {"y", 110}}},
+                {"arrow", {{"path", "arrow.png"}, {"x", arrowAt}, {"y", 120}}},
+                {"band", {{"path", "band.png"}, {"x", "centre"}, {"y", "centre"}}},
+                {"label", {{"text", "LABEL"}, {"size", 20}, {"x", 10}, {"y", labelY}}},
+                {"figure", {{"path", "figure.png"}, {"x", 400}, {"y", 300}}},
+                {"panel", {{"path", "panel.png"}, {"x", 400}, {"y", 300}}}}},
+              {"rules",
+               {{{"inside", {"word", "plate"}}},
+                {{"clear", {"word", "arrow"}}},
+                {{"points", {"arrow", "left"}}},
+                {{"plainUnder", {"band", "label"}}},
+                {{"onScreen", "label"}},
+                {{"seeThrough", {"panel", "figure", 0.25}}}}}};
 }
 
 int selfTest() {
@@ -1190,6 +1436,12 @@ int selfTest() {
          writeText(d / "j.json", "{\n  \"a\": 1\n}");
          return json{{"path", "j.json"}, {"kind", "json"}};
        }},
+      {"word inside its plate, clear of the arrows beside it", false, [](const fs::path& d) { return layoutCase(d, 30, 0, 1, 0.0f); }},
+      {"word running past its plate", true, [](const fs::path& d) { return layoutCase(d, 100, 0, 1, 0.0f); }},
+      {"arrow drawn over the word", true, [](const fs::path& d) { return layoutCase(d, 30, 40, 1, 0.0f); }},
+      {"left arrow pointing right", true, [](const fs::path& d) { return layoutCase(d, 30, 0, 3, 0.0f); }},
+      {"label across the edge of its band", true, [](const fs::path& d) { return layoutCase(d, 30, 0, 1, 0.0f, 30); }},
+      {"figure hidden behind a solid panel", true, [](const fs::path& d) { return layoutCase(d, 30, 0, 1, 1.0f); }},
       {"character whose miss animation has no offsets", true, [](const fs::path& d) {
          writePng(d / "assets/images/c.png", 20, 20);
          std::string xml = subTextures({"idle0000", "miss0000"}, 20);
@@ -1256,6 +1508,10 @@ int main(int argc, char** argv) {
   }
   for (auto& entry : req["files"])
     for (auto& path : expand(entry["path"].get<std::string>())) checkOne(path, entry);
+  for (auto& layout : req["layouts"]) {
+    ++gChecked;
+    checkLayout(layout);
+  }
 
   // The mods template holds only the folders the game treats as content folders.
   std::set<std::string> allowed;

@@ -333,5 +333,56 @@ TEST_F(ChartWriterButtons, TheSongTabsButtonsOpenTheSaveDialog) {
   EXPECT_FALSE(e->_file);
 }
 
+// A save sorts the events; the selected row is still the one the user picked, for every edit the
+// Events tab makes, and "-" takes that row, not the one now at its old place.
+TEST_F(ChartWriterButtons, TheSelectionFollowsItsEventThroughASave) {
+  for (const char* save : {"Save", "Save Events"}) {
+    SCOPED_TRACE(save);
+    auto e = editor(fixtureChart());
+    e->_song->events = std::vector<ChartEventRow>{eventAt(Value(1500), "late"), eventAt(Value(500), "early"),
+                                                  eventAt(Value(800), "middle")};
+    e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 0};
+    e->changeEventSelected();
+    dialog.answerCancel();
+    click(*e, "Song", save);
+    step(1.0 / 60);
+    EXPECT_EQ(namesOf(*e->_song->events), (std::vector<std::string>{"early", "middle", "late"}));
+    ASSERT_TRUE(e->selectedEventRow());
+    EXPECT_EQ(e->selectedEventRow()->eventName(0), "late");
+    EXPECT_EQ(e->strumTimeInputText->text(), "1500");
+
+    e->getEvent("change_input_text", e->value1InputText.get(), Value("EDITED"), Value());
+    e->getEvent("change_input_text", e->value2InputText.get(), Value("TWO"), Value());
+    EXPECT_EQ(e->_song->events->at(2).value1(0), "EDITED");
+    EXPECT_EQ(e->_song->events->at(2).value2(0), "TWO");
+    EXPECT_EQ(e->_song->events->at(0).value1(0), "");
+    click(*e, "Events", "+");
+    EXPECT_EQ(e->_song->events->at(2).eventCount(), 2u);
+    EXPECT_EQ(e->_song->events->at(0).eventCount(), 1u);
+    click(*e, "Events", "-");
+    click(*e, "Events", "-");
+    click(*e, "Events", "-");
+    EXPECT_EQ(namesOf(*e->_song->events), (std::vector<std::string>{"early", "middle"}));
+    EXPECT_FALSE(e->curSelectedNote.isSet());
+  }
+}
+
+// Re-ordering maps each row to its new place; a list already in order moves nothing.
+TEST_F(ChartWriters, TheSortGivesWhereEachRowCameFrom) {
+  SongChart chart;
+  chart.events = std::vector<ChartEventRow>{eventAt(Value(3), "c"), eventAt(Value(1), "a"), eventAt(Value(2), "b"),
+                                            eventAt(Value(1), "a2")};
+  EXPECT_EQ(brisko::chartWriters::sortEvents(chart), (std::vector<size_t>{1, 3, 2, 0}));
+  EXPECT_TRUE(brisko::chartWriters::sortEvents(chart).empty());
+  auto e = editor(chartOf(120, 2));
+  e->_song->events = chart.events;
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 3};
+  e->eventsMoved({3, 0, 1, 2});
+  EXPECT_EQ(e->curSelectedNote.index, 0u);
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Note, 0, 2};
+  e->eventsMoved({1, 0});
+  EXPECT_EQ(e->curSelectedNote.index, 2u) << "a note row stays where it is";
+}
+
 }  // namespace
 }  // namespace chart_editor_tests

@@ -56,21 +56,20 @@ void dropNote(NoteGroup* notes, const NotePtr& note);
 // Whether `note` is a member of `notes`.
 bool inNotes(const NoteGroup* notes, const Note* note);
 
-// Calls fn(note) for every living member; the walk survives fn removing that member (or others
-// before it) from the group.
+// Calls fn(note) once for every member living when the walk starts, and still living when its
+// turn comes: fn may kill and remove any members, before or after the one it is given. The walk
+// goes over a copy of the list kept from one walk to the next, so it allocates only when the
+// group has grown.
 template <class Fn>
 void forEachLiving(NoteGroup& notes, Fn&& fn) {
-  auto& members = notes.members;
-  for (size_t i = 0; i < members.size();) {
-    Note* raw = members[i].get();
-    if (!raw || !raw->exists || !raw->alive) {
-      ++i;
-      continue;
-    }
-    NotePtr note = members[i];  // kept while a hit takes it out of the group
-    fn(note);
-    if (i < members.size() && members[i].get() == raw) ++i;
-  }
+  static thread_local std::vector<NotePtr> spare;
+  std::vector<NotePtr> walk;
+  walk.swap(spare);  // a walk inside fn finds the spare taken and makes a list of its own
+  walk.assign(notes.members.begin(), notes.members.end());
+  for (const NotePtr& note : walk)
+    if (note && note->exists && note->alive) fn(note);
+  walk.clear();
+  if (walk.capacity() > spare.capacity()) walk.swap(spare);
 }
 
 // One press of lane `key` judged at song time `at`: the earliest pressable note of the lane and

@@ -346,6 +346,37 @@ TEST_F(EditorPlayTest, PassedNotesCountOneMissEach) {
   EXPECT_EQ(allNotes(*p).size(), 0u);
 }
 
+// A passed note whose duplicate sits before it in the list takes two notes out from under the walk;
+// the note behind them still moves that frame.
+TEST_F(EditorPlayTest, CullingADuplicateBeforeTheNoteSkipsNoNote) {
+  auto chart = chartOf(100, 4);
+  row(*chart, 0, 1000, 0);
+  row(*chart, 0, 1005, 0);
+  row(*chart, 0, 2000, 1);
+  auto p = play(chart);
+  while (Conductor::songPosition < 700) step(1.0 / 60);
+  std::shared_ptr<Note> passed, duplicate, later;
+  for (const auto& n : p->notes->members) {
+    if (!n || !n->alive) continue;
+    if (n->strumTime == 1000) passed = n;
+    if (n->strumTime == 1005) duplicate = n;
+    if (n->strumTime == 2000) later = n;
+  }
+  ASSERT_TRUE(passed && duplicate && later);
+  passed->mustPress = duplicate->mustPress = true;
+  duplicate->copyY = false;  // held on screen: only the passed note's culling takes it
+  duplicate->y = 300;
+  p->notes->members = {duplicate, passed, later};
+  later->y = -12345;
+  Conductor::songPosition = 1400;
+  step(1.0 / 60);
+  EXPECT_FALSE(passed->alive);
+  EXPECT_FALSE(duplicate->alive);
+  ASSERT_TRUE(later->alive);
+  EXPECT_NE(later->y, -12345) << "the note behind the culled pair was not moved this frame";
+  EXPECT_EQ(p->songMisses, 1);
+}
+
 TEST_F(EditorPlayTest, MusicDriftResyncsOnTheNextStepVoicesAloneDoNot) {
   auto chart = chartOf(100, 8);
   chart->needsVoices = true;

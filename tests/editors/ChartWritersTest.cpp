@@ -367,6 +367,33 @@ TEST_F(ChartWriterButtons, TheSelectionFollowsItsEventThroughASave) {
   }
 }
 
+// The selection and the copy keep their rows through a save's sort, a section's clear that takes
+// rows before the selected one, and a deleted copied note.
+TEST_F(ChartWriterButtons, TheSelectionAndTheCopyKeepTheirRowsThroughASaveAndAClear) {
+  auto e = editor(fixtureChart());
+  e->_song->events = std::vector<ChartEventRow>{eventAt(Value(3000), "late"), eventAt(Value(500), "early"),
+                                                eventAt(Value(1000), "middle")};
+  auto& rows = e->_song->notes[0]->sectionNotes;
+  rows.emplace_back(100.0, 1, 0.0);
+  rows.emplace_back(200.0, 2, 0.0);
+  click(*e, "Section", "Copy Section");
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 0};
+  dialog.answerCancel();
+  click(*e, "Song", "Save");
+  step(1.0 / 60);
+  click(*e, "Section", "Clear");  // section 0: its notes and the events at 500 and 1000 ms
+  EXPECT_EQ(namesOf(*e->_song->events), (std::vector<std::string>{"late"}));
+  ASSERT_TRUE(e->selectedEventRow());
+  EXPECT_EQ(e->selectedEventRow()->eventName(0), "late");
+  e->changeSection(1);
+  click(*e, "Section", "Paste Section");
+  const auto& pasted = e->_song->notes[1]->sectionNotes;
+  ASSERT_EQ(pasted.size(), 2u);
+  EXPECT_EQ(pasted[0].lane(), 1);
+  EXPECT_EQ(pasted[1].lane(), 2);
+  EXPECT_EQ(pasted[1].strumTime(), 2200);
+}
+
 // Re-ordering maps each row to its new place; a list already in order moves nothing.
 TEST_F(ChartWriters, TheSortGivesWhereEachRowCameFrom) {
   SongChart chart;

@@ -101,7 +101,14 @@ struct ChartNotesOptions {
   double firstTime = -std::numeric_limits<double>::infinity();  // rows before this time are skipped
   double pieceSpeed = 1;  // the speed by which a hold piece sits behind its step (rounded to 2 decimals)
   bool gfNotes = true;    // lanes 0-3 of a girlfriend section are hers
+  // The speed a hold's body pieces are stretched for, so that each covers the step to the next
+  // piece; none: as song play stretches them (its own scroll speed).
+  std::optional<double> bodySpeed;
 };
+
+// A body piece made while `speed` was not the one in force stretched again for `speed` (see
+// ChartNotesOptions::bodySpeed).
+void stretchBodyPiece(Note& piece, double speed);
 
 // The note type of a chart row: its text, the built-in type its number names, none for a number
 // outside the built-in list.
@@ -234,6 +241,7 @@ void chartToNotes(const SongChart& song, const ChartNotesOptions& options, std::
           piece->gfNote = gfNote;
           piece->set_noteType(head->noteType);
           piece->scrollFactor.set(0, 0);
+          if (options.bodySpeed && out.back()->isSustainNote) stretchBodyPiece(*out.back(), *options.bodySpeed);
           out.push_back(piece);
           placeNote(*piece);
         }

@@ -144,7 +144,7 @@ void dialogue(Output& out) {
 
   // A bust that ends inside its frame (rounded shoulders, no cut at the frame's edge), the head low
   // enough in the frame to clear the editors' panels and help lines above a portrait at rest.
-  auto bust = [](Canvas& c, const Palette& pal) { c.draw(roundBox({230, 408}, 165, 44, 40), pal.main, kInk, 5); };
+  auto bust = [](Canvas& c, const Palette& pal) { c.draw(roundBox({230, 404}, 165, 42, 40), pal.main, kInk, 5); };
   auto portrait = [&](Who who, const std::string& name) {
     Sheet p;
     for (int f = 0; f < 4; ++f) {

@@ -63,13 +63,17 @@ struct Figures {
   double open = 0, change = 0, frame = 0, update = 0;
 };
 
-struct EditorScene : bench_support::LoopbackSound, bench_support::HiddenGame {
-  EditorScene() : HiddenGame(true) {}
-  ~EditorScene() {
+// The game with the built-in content, the chart put back and the game closed at the end.
+struct EditorGame : bench_support::LoopbackSound, bench_support::HiddenGame {
+  EditorGame() : HiddenGame(true) {}
+  ~EditorGame() {
     brisko::PlayState::SONG = nullptr;
     game.reset();
     window.reset();
   }
+};
+
+struct EditorScene : EditorGame {
 
   Figures run(int notes, int frames) {
     Figures f;
@@ -137,23 +141,7 @@ void BM_ChartEditor10000To100Notes(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartEditor10000To100Notes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct ClickScene : bench_support::LoopbackSound, bench_support::HiddenGame {
-  ClickScene() : HiddenGame(true) {}
-  ~ClickScene() {
-    brisko::PlayState::SONG = nullptr;
-    game.reset();
-    window.reset();
-  }
-
-  void mouse(platform::EventType type, double x, double y) {
-    platform::Event e;
-    e.type = type;
-    e.x = static_cast<int>(x);
-    e.y = static_cast<int>(y);
-    e.button = platform::MouseLeft;
-    game->injectEvent(e);
-  }
-
+struct ClickScene : EditorGame {
   // Seconds of the frame that handles a click over `stacked` notes in one cell (lane 1 at 1000 ms),
   // the best of `rounds` clicks.
   double click(int stacked, int rounds) {

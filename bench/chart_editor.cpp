@@ -2,8 +2,11 @@
 // chart of the same density, in the same run. Three figures, each as large / small: opening the
 // editor through its first frame, a change to a late section, and one frame (update and draw) there.
 // The section change and the frame should stay near 1: the editor's work follows the section shown.
+// Also a click over a stack of 100 notes against one over a single note (the stack goes in one
+// rebuild of the grid, so the ratio stays near 1).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "core/MusicBeatState.h"
 #include "core/Song.h"
 #include "editors/ChartingState.h"
+#include "kit/Camera.h"
 #include "kit/G.h"
 #include "play/PlayState.h"
 #include "support/HiddenGame.h"
@@ -59,13 +63,17 @@ struct Figures {
   double open = 0, change = 0, frame = 0, update = 0;
 };
 
-struct EditorScene : bench_support::LoopbackSound, bench_support::HiddenGame {
-  EditorScene() : HiddenGame(true) {}
-  ~EditorScene() {
+// The game with the built-in content, the chart put back and the game closed at the end.
+struct EditorGame : bench_support::LoopbackSound, bench_support::HiddenGame {
+  EditorGame() : HiddenGame(true) {}
+  ~EditorGame() {
     brisko::PlayState::SONG = nullptr;
     game.reset();
     window.reset();
   }
+};
+
+struct EditorScene : EditorGame {
 
   Figures run(int notes, int frames) {
     Figures f;
@@ -132,5 +140,51 @@ void BM_ChartEditor10000To100Notes(benchmark::State& state) {
   state.counters["update_ratio"] = large.update / small.update;
 }
 BENCHMARK(BM_ChartEditor10000To100Notes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct ClickScene : EditorGame {
+  // Seconds of the frame that handles a click over `stacked` notes in one cell (lane 1 at 1000 ms),
+  // the best of `rounds` clicks.
+  double click(int stacked, int rounds) {
+    double best = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+      auto c = chart(16);
+      for (int i = 0; i < stacked; ++i) c->notes[0]->sectionNotes.emplace_back(1000.0, 1, 0.0);
+      brisko::PlayState::SONG = c;
+      ChartingState::curSec = 0;
+      ChartingState::lastSong = "";
+      brisko::FlxTransitionableState::skipNextTransOut = true;
+      auto editor = std::make_shared<ChartingState>();
+      kit::G::switchState(editor);
+      for (int i = 0; i < 60; ++i) game->step(1.0 / 60);  // the camera settles on the grid
+      kit::Camera* cam = kit::G::camera();
+      const double x = 100 - (cam ? cam->scroll.x : 0), y = 410 - (cam ? cam->scroll.y : 0);
+      mouse(platform::EventType::MouseMove, x, y);
+      game->step(1.0 / 60);
+      mouse(platform::EventType::MouseDown, x, y);
+      const auto start = Clock::now();
+      game->step(1.0 / 60);
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      mouse(platform::EventType::MouseUp, x, y);
+      game->step(1.0 / 60);
+      if (c->notes[0]->sectionNotes.size() != kNotesPerSection) best = 1e9;  // the click must take the whole stack
+      kit::G::switchState(std::make_shared<kit::State>());
+      game->step(0);
+    }
+    return best;
+  }
+};
+
+void BM_ChartEditorClickOver100StackedTo1Note(benchmark::State& state) {
+  ClickScene scene;
+  double one = 0, stack = 0;
+  for (auto _ : state) {
+    one = scene.click(1, 5);
+    stack = scene.click(100, 5);
+  }
+  state.counters["click_us_1"] = one * 1e6;
+  state.counters["click_us_100"] = stack * 1e6;
+  state.counters["click_ratio"] = stack / one;
+}
+BENCHMARK(BM_ChartEditorClickOver100StackedTo1Note)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

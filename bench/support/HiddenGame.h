@@ -52,6 +52,16 @@ struct HiddenGame {
     game->injectEvent(e);
   }
 
+  // A left-button mouse event at a window point, handled on the next step.
+  void mouse(platform::EventType type, double x, double y) {
+    platform::Event e;
+    e.type = type;
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
+    e.button = platform::MouseLeft;
+    game->injectEvent(e);
+  }
+
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<kit::Game> game;  // closed before its window
 };

@@ -27,10 +27,21 @@ bool isTrimmed(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 }  // namespace
 
-void sortEvents(SongChart& chart) {
-  if (!chart.events || chart.events->size() < 2) return;
-  std::stable_sort(chart.events->begin(), chart.events->end(),
-                   [](const ChartEventRow& a, const ChartEventRow& b) { return ChartingState::sortByTime(a, b) < 0; });
+std::vector<size_t> sortEvents(SongChart& chart) {
+  if (!chart.events || chart.events->size() < 2) return {};
+  auto& rows = *chart.events;
+  auto before = [&rows](size_t a, size_t b) { return ChartingState::sortByTime(rows[a], rows[b]) < 0; };
+  bool sorted = true;
+  for (size_t i = 1; i < rows.size() && sorted; ++i) sorted = !before(i, i - 1);
+  if (sorted) return {};
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), before);
+  std::vector<ChartEventRow> placed;
+  placed.reserve(rows.size());
+  for (size_t from : order) placed.push_back(std::move(rows[from]));
+  rows = std::move(placed);
+  return order;
 }
 
 std::string fileText(const kit::Value& document) {
@@ -42,13 +53,15 @@ std::string fileText(const kit::Value& document) {
   return text.substr(begin, end - begin);
 }
 
-std::string chartText(SongChart& chart) {
-  sortEvents(chart);
+std::string chartText(SongChart& chart, std::vector<size_t>* moved) {
+  std::vector<size_t> order = sortEvents(chart);
+  if (moved) *moved = std::move(order);
   return fileText(chart.toDocument());
 }
 
-std::string eventsText(SongChart& chart) {
-  sortEvents(chart);
+std::string eventsText(SongChart& chart, std::vector<size_t>* moved) {
+  std::vector<size_t> order = sortEvents(chart);
+  if (moved) *moved = std::move(order);
   return fileText(EventsFile::fromChart(chart).toDocument());
 }
 
@@ -73,13 +86,17 @@ int ChartingState::sortByTime(const ChartEventRow& a, const ChartEventRow& b) {
 
 void ChartingState::saveLevel() {
   if (!_song) return;
-  const std::string text = chartWriters::chartText(*_song);
+  std::vector<size_t> moved;
+  const std::string text = chartWriters::chartText(*_song, &moved);
+  eventsMoved(moved);
   openSaveDialog(text, chartWriters::proposedChartName(*_song));
 }
 
 void ChartingState::saveEvents() {
   if (!_song) return;
-  const std::string text = chartWriters::eventsText(*_song);
+  std::vector<size_t> moved;
+  const std::string text = chartWriters::eventsText(*_song, &moved);
+  eventsMoved(moved);
   openSaveDialog(text, chartWriters::kEventsFileName);
 }
 

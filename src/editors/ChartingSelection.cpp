@@ -116,4 +116,14 @@ void ChartingState::eventsRemoved(const std::vector<size_t>& removed) {
       std::lower_bound(removed.begin(), removed.end(), curSelectedNote.index) - removed.begin());
 }
 
+void ChartingState::eventsMoved(const std::vector<size_t>& order) {
+  if (!curSelectedNote.isEvent() || order.empty()) return;
+  const auto at = std::find(order.begin(), order.end(), curSelectedNote.index);
+  if (at == order.end()) {
+    curSelectedNote.clear();
+    return;
+  }
+  curSelectedNote.index = static_cast<size_t>(at - order.begin());
+}
+
 }  // namespace brisko

@@ -18,8 +18,9 @@
 //   Waveform.cpp           the waveform envelope of a track (pure); ChartingStateWaveform.cpp draws it
 //
 // Rows live in the chart by value (a section's `sectionNotes`, the chart's `events`), so the
-// selection is a handle (which list, which index) that stays valid when rows are appended and is
-// cleared when its row is deleted.
+// selection is a handle (which list, which index) that stays valid when rows are appended, follows
+// its row when rows before it are deleted or the rows are re-ordered, and is cleared when its row
+// is deleted.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,8 @@ class ChartingState : public MusicBeatState, public ChartingStatics {
   double lastSecBeatsNext = 0;
   bool waveformPrinted = true;
   std::vector<std::vector<std::vector<double>>> wavData{{{0}, {0}}, {{0}, {0}}};
+  // How often the shown sections were drawn anew (updateGrid): one edit, one rebuild.
+  uint64_t gridRebuilds = 0;
   // The help lines under the tab box, in order.
   std::vector<std::shared_ptr<kit::Text>> helpTexts;
 
@@ -186,6 +189,9 @@ class ChartingState : public MusicBeatState, public ChartingStatics {
   static void setAllLabelsOffset(kit::Button& button, double x, double y);
   // The selection is cleared when an operation removes its row; removed event rows before it move it up.
   void eventsRemoved(const std::vector<size_t>& removed);
+  // The selection follows its event row when the rows are re-ordered (`order`: for each row in its
+  // new place, the place it had; empty when nothing moved).
+  void eventsMoved(const std::vector<size_t>& order);
   // The Song tab's lists and file actions.
   static std::vector<std::string> characterNames();
   static std::vector<std::string> stageNames();
@@ -226,6 +232,9 @@ class ChartingState : public MusicBeatState, public ChartingStatics {
   // so the cached section start times are worked out again.
   void chartChanged() { ++chartGeneration_; }
   void selectNote(const Note& note);
+  // The row a grid marker stands for becomes the selection (the next such row when the selected
+  // one is it); nothing is redrawn.
+  void pickRow(const Note& note);
   // The selected rows (null when the selection is of the other kind or none).
   ChartNoteRow* selectedNoteRow();
   ChartEventRow* selectedEventRow();
@@ -240,6 +249,8 @@ class ChartingState : public MusicBeatState, public ChartingStatics {
   void addNote(std::optional<double> strum = std::nullopt, std::optional<int> data = std::nullopt,
                std::optional<int> type = std::nullopt);
   void deleteNote(const Note& note);
+  // The row a grid marker stands for leaves the chart; nothing is redrawn.
+  void removeRow(const Note& note);
   void doANoteThing(double cs, int d, int style);
   void changeNoteSustain(double value);
   void changeSection(int sec = 0, bool updateMusic = true);
@@ -258,6 +269,7 @@ class ChartingState : public MusicBeatState, public ChartingStatics {
   void addHelpTexts();
   void freeRendered();
   void handleClick();
+  std::vector<NotePtr> clickedNotes_;  // the markers under a click, kept for its next use
   void renderedNotePass(double elapsed);
   void metronomeTick();
   void syncVocals();

@@ -112,6 +112,7 @@ void ChartingState::freeRendered() {
 void ChartingState::updateGrid() {
   chartChanged();
   if (!_song || !curRenderedNotes) return;
+  ++gridRebuilds;
   freeRendered();
 
   ChartSection* section = curSec >= 0 && static_cast<size_t>(curSec) < _song->notes.size()
@@ -196,7 +197,10 @@ void ChartingState::updateGrid() {
 }
 
 NotePtr ChartingState::setupNoteData(ChartNoteRow& row, bool isNextSection) {
-  const int lane = row.cell(1).isNumber() ? static_cast<int>(row.cell(1).asInt()) : 0;
+  // A lane far outside the grid is drawn far outside it, never wrapped back into a lane of it.
+  constexpr int64_t kLaneBound = 1000;
+  const int lane =
+      row.cell(1).isNumber() ? static_cast<int>(std::clamp<int64_t>(row.cell(1).asInt(), -kLaneBound, kLaneBound)) : 0;
   const double time = row.cell(0).asNumber(0);
   auto note = std::make_shared<Note>(time, lane % 4, nullptr, false, true);
 
@@ -279,6 +283,13 @@ double ChartingState::sectionStartTime(int add) const {
 }
 
 void ChartingState::selectNote(const Note& note) {
+  pickRow(note);
+  changeEventSelected();
+  updateGrid();
+  updateNoteUI();
+}
+
+void ChartingState::pickRow(const Note& note) {
   int column = note.noteData;
   ChartSection* section = curSec >= 0 && static_cast<size_t>(curSec) < _song->notes.size()
                               ? _song->notes[static_cast<size_t>(curSec)].get()
@@ -309,9 +320,6 @@ void ChartingState::selectNote(const Note& note) {
       }
     }
   }
-  changeEventSelected();
-  updateGrid();
-  updateNoteUI();
 }
 
 }  // namespace brisko

@@ -162,6 +162,11 @@ void ChartingState::addNote(std::optional<double> strum, std::optional<int> data
 }
 
 void ChartingState::deleteNote(const Note& note) {
+  removeRow(note);
+  updateGrid();
+}
+
+void ChartingState::removeRow(const Note& note) {
   int data = note.noteData;
   ChartSection* section = sectionAt(*_song, curSec);
   if (data > -1 && (!section || note.mustPress != section->mustHitSection)) data += 4;
@@ -199,7 +204,6 @@ void ChartingState::deleteNote(const Note& note) {
       }
     }
   }
-  updateGrid();
 }
 
 void ChartingState::doANoteThing(double cs, int d, int style) {
@@ -293,25 +297,28 @@ void ChartingState::handleClick() {
   auto& keys = kit::G::keys();
   if (!mouse.justPressed()) return;
   if (mouse.overlaps(*curRenderedNotes)) {
-    // Every marker under the mouse is handled; each edit rebuilds the groups, so they are taken first.
-    std::vector<NotePtr> hit;
+    // Every marker under the mouse is handled against the chart's rows, then the grid is rebuilt
+    // once: a stack of notes costs one rebuild, not one per note.
+    clickedNotes_.clear();
     for (const auto& n : curRenderedNotes->members)
-      if (n && n->exists && n->alive && mouse.overlaps(*n)) hit.push_back(n);
-    for (const auto& note : hit) {
-      if (keys.pressed(kit::Key::CONTROL)) {
-        selectNote(*note);
-      } else if (keys.pressed(kit::Key::ALT)) {
-        selectNote(*note);
-        if (ChartNoteRow* row = selectedNoteRow()) {
+      if (n && n->exists && n->alive && mouse.overlaps(*n)) clickedNotes_.push_back(n);
+    const bool select = keys.pressed(kit::Key::CONTROL), retype = !select && keys.pressed(kit::Key::ALT);
+    for (const auto& note : clickedNotes_) {
+      if (select || retype) {
+        pickRow(*note);
+        if (ChartNoteRow* row = retype ? selectedNoteRow() : nullptr) {
           if (row->cells.size() < 4) row->cells.resize(4);
           auto found = noteTypeIntMap.find(currentType);
           row->cells[3] = found == noteTypeIntMap.end() ? kit::Value() : kit::Value(found->second);
-          updateGrid();
         }
       } else {
-        deleteNote(*note);
+        removeRow(*note);
       }
     }
+    clickedNotes_.clear();
+    if (select || retype) changeEventSelected();
+    updateGrid();
+    if (select || retype) updateNoteUI();
   } else {
     const double mx = mouse.x, my = mouse.y;
     if (mx > gridBG->x && mx < gridBG->x + gridBG->width && my > gridBG->y &&

@@ -208,6 +208,7 @@ void EditorPlayState::generateSong(const std::string&) {
     lanes::ChartNotesOptions options;
     options.firstTime = startPos;
     options.pieceSpeed = chartSpeed();
+    options.bodySpeed = chartSpeed();  // the pieces cover the steps at the speed they scroll by here
     options.gfNotes = false;
     lanes::chartToNotes(*PlayState::SONG, options, unspawnNotes, [this](Note& head) {
       if (head.noteType && !noteTypeMap.count(*head.noteType)) noteTypeMap[*head.noteType] = true;

@@ -218,8 +218,7 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
   const bool boyfriend = curTypeSelected == kBoyfriend;
   confirmDescText->visible = boyfriend;
   confirmInputText->visible = boyfriend;
-  // The offset text keeps its form until the offset itself changes.
-  slot->offset.set(position(0), position(1));
+  updateOffset();
   presence();
 }
 

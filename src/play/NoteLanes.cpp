@@ -73,6 +73,15 @@ void dropNote(NoteGroup* notes, const NotePtr& note) {
   note->destroy();
 }
 
+void stretchBodyPiece(Note& piece, double speed) {
+  // A piece becomes a body piece when the next one is made: stretched then by one step of
+  // scrolling at song play's speed, or not at all when no song play is running.
+  const double made = playScreenPort().songSpeed().value_or(1);
+  if (!std::isfinite(speed) || speed <= 0 || !std::isfinite(made) || made <= 0 || speed == made) return;
+  piece.scale.y *= speed / made;
+  piece.updateHitbox();
+}
+
 bool inNotes(const NoteGroup* notes, const Note* note) {
   if (!notes) return false;
   for (const auto& m : notes->members)

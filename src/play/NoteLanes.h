@@ -56,21 +56,20 @@ void dropNote(NoteGroup* notes, const NotePtr& note);
 // Whether `note` is a member of `notes`.
 bool inNotes(const NoteGroup* notes, const Note* note);
 
-// Calls fn(note) for every living member; the walk survives fn removing that member (or others
-// before it) from the group.
+// Calls fn(note) once for every member living when the walk starts, and still living when its
+// turn comes: fn may kill and remove any members, before or after the one it is given. The walk
+// goes over a copy of the list kept from one walk to the next, so it allocates only when the
+// group has grown.
 template <class Fn>
 void forEachLiving(NoteGroup& notes, Fn&& fn) {
-  auto& members = notes.members;
-  for (size_t i = 0; i < members.size();) {
-    Note* raw = members[i].get();
-    if (!raw || !raw->exists || !raw->alive) {
-      ++i;
-      continue;
-    }
-    NotePtr note = members[i];  // kept while a hit takes it out of the group
-    fn(note);
-    if (i < members.size() && members[i].get() == raw) ++i;
-  }
+  static thread_local std::vector<NotePtr> spare;
+  std::vector<NotePtr> walk;
+  walk.swap(spare);  // a walk inside fn finds the spare taken and makes a list of its own
+  walk.assign(notes.members.begin(), notes.members.end());
+  for (const NotePtr& note : walk)
+    if (note && note->exists && note->alive) fn(note);
+  walk.clear();
+  if (walk.capacity() > spare.capacity()) walk.swap(spare);
 }
 
 // One press of lane `key` judged at song time `at`: the earliest pressable note of the lane and
@@ -102,7 +101,14 @@ struct ChartNotesOptions {
   double firstTime = -std::numeric_limits<double>::infinity();  // rows before this time are skipped
   double pieceSpeed = 1;  // the speed by which a hold piece sits behind its step (rounded to 2 decimals)
   bool gfNotes = true;    // lanes 0-3 of a girlfriend section are hers
+  // The speed a hold's body pieces are stretched for, so that each covers the step to the next
+  // piece; none: as song play stretches them (its own scroll speed).
+  std::optional<double> bodySpeed;
 };
+
+// A body piece made while `speed` was not the one in force stretched again for `speed` (see
+// ChartNotesOptions::bodySpeed).
+void stretchBodyPiece(Note& piece, double speed);
 
 // The note type of a chart row: its text, the built-in type its number names, none for a number
 // outside the built-in list.
@@ -235,6 +241,7 @@ void chartToNotes(const SongChart& song, const ChartNotesOptions& options, std::
           piece->gfNote = gfNote;
           piece->set_noteType(head->noteType);
           piece->scrollFactor.set(0, 0);
+          if (options.bodySpeed && out.back()->isSustainNote) stretchBodyPiece(*out.back(), *options.bodySpeed);
           out.push_back(piece);
           placeNote(*piece);
         }

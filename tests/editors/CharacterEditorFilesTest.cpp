@@ -148,7 +148,7 @@ TEST_F(CharacterEditorTest, ABrokenFileChosenLaterKeepsTheCharacterShown) {
   e->chooseCharacter(std::to_string(index));
   EXPECT_EQ(e->char_, shownBefore);
   EXPECT_EQ(e->daAnim, "dad");
-  EXPECT_EQ(log.count("mods/characters/broken.json\" is not valid JSON"), 1);
+  EXPECT_EQ(log.count("mods/characters/broken.json\"\nis not valid JSON"), 1);
   EXPECT_NE(kit::Notice::current().find("broken.json"), std::string::npos);
   EXPECT_NE(e->characterFileText().find("Dad idle dance"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include "CharacterEditorFixture.h"
 #include "core/Screens.h"
+#include "kit/Game.h"
 #include "kit/Notice.h"
 #include "objects/BGSprite.h"
 
@@ -191,8 +192,24 @@ TEST_F(CharacterEditorFrames, ABrokenFileIsToldOnTheNoticeLine) {
   e->chooseCharacter(std::to_string(std::find(list.begin(), list.end(), "broken") - list.begin()));
   stepFor(0.2);
   EXPECT_EQ(kit::Notice::current(),
-            "Character file \"mods/characters/broken.json\" is not valid JSON (at line 1, column 4): kept the one shown");
+            "Character file \"mods/characters/broken.json\"\nis not valid JSON (at line 1, column 4): kept the one shown");
   capture("character-editor-broken.png");
+  // The line stays clear of the key help at the bottom right.
+  std::shared_ptr<kit::Notice> line;
+  for (const auto& o : kit::G::game->overlays)
+    if (auto n = std::dynamic_pointer_cast<kit::Notice>(o)) line = n;
+  ASSERT_TRUE(line);
+  int helpLines = 0;
+  for (const auto& m : e->members) {
+    auto t = std::dynamic_pointer_cast<kit::Text>(m);
+    if (!t || (t->text().find(" - ") == std::string::npos && t->text().find("Hold Shift") == std::string::npos)) continue;
+    if (t->y < 600) continue;
+    ++helpLines;
+    const bool apart = line->x + line->width <= t->x || t->x + t->width <= line->x ||
+                       line->y + line->height <= t->y || t->y + t->height <= line->y;
+    EXPECT_TRUE(apart) << "the notice line over \"" << t->text() << "\"";
+  }
+  EXPECT_GE(helpLines, 2);
 }
 
 }  // namespace

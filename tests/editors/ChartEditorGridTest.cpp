@@ -2,6 +2,7 @@
 // sprites (rows normalised as they are drawn), holds, event markers and their labels, section start
 // times, the selection by sprite, the attached labels, and what a rebuild leaves behind.
 #include <cmath>
+#include <limits>
 
 #include "editors/ChartEditorFixture.h"
 #include "kit/Graphic.h"
@@ -312,6 +313,26 @@ TEST_F(ChartEditorTest, OddChartValuesStayWithinTheScreen) {
     press(Key::D);
     press(Key::A);
     EXPECT_TRUE(std::isfinite(kit::G::sound().music->time()));
+  }
+}
+
+// A lane no grid has (as far as 64 bits reach) is drawn outside the grid on its own side, never
+// folded back into one of the grid's lanes by an overflowing product.
+TEST_F(ChartEditorTest, LanesOutsideTheGridStayOutsideIt) {
+  const int64_t lanes[] = {std::numeric_limits<int64_t>::min(), -(int64_t{1} << 31), -(int64_t{1} << 31) + 1,
+                           int64_t{1} << 31, (int64_t{1} << 31) - 1, std::numeric_limits<int64_t>::max(), -1, 9};
+  auto chart = chartOf(120, 2);
+  for (int64_t lane : lanes)
+    chart->notes[0]->sectionNotes.emplace_back(std::vector<kit::Value>{kit::Value(100.0), kit::Value(lane), kit::Value(0)});
+  auto e = editor(chart);
+  ASSERT_EQ(e->curRenderedNotes->members.size(), std::size(lanes));
+  const double gridLeft = ChartingState::GRID_SIZE, gridRight = ChartingState::GRID_SIZE * 9;
+  for (size_t i = 0; i < std::size(lanes); ++i) {
+    SCOPED_TRACE(lanes[i]);
+    const auto& note = e->curRenderedNotes->members[i];
+    ASSERT_TRUE(std::isfinite(note->x));
+    if (lanes[i] < 0) EXPECT_LT(note->x, gridLeft);
+    else EXPECT_GE(note->x, gridRight);
   }
 }
 

@@ -105,6 +105,42 @@ TEST_F(ChartEditorLoop, AltClickStampsTheChosenTypeAndAFieldDoesNotStopClicks) {
   EXPECT_EQ(e->_song->notes[0]->sectionNotes.size(), 2u);
 }
 
+// A click over a stack of markers handles each against the chart, then draws the section once.
+TEST_F(ChartEditorLoop, AClickOverAStackRebuildsTheGridOnce) {
+  for (int modifier : {0, Key::CONTROL, Key::ALT}) {
+    SCOPED_TRACE(modifier);
+    auto e = editor(chartOf(120, 2));
+    auto& rows = e->_song->notes[0]->sectionNotes;
+    for (int i = 0; i < 5; ++i) rows.emplace_back(250.0, 1, 10.0 * i);
+    rows.emplace_back(250.0, 2, 0.0);  // the next lane: not under the mouse
+    e->updateGrid();
+    e->currentType = 3;
+    const uint64_t before = e->gridRebuilds;
+    if (modifier) down(modifier);
+    mouseAt(100, 100);
+    const uint64_t moved = e->gridRebuilds;
+    mouse(platform::EventType::MouseDown, 100 - kit::G::camera()->scroll.x, 100 - kit::G::camera()->scroll.y);
+    step(1.0 / 60);
+    mouse(platform::EventType::MouseUp, 100 - kit::G::camera()->scroll.x, 100 - kit::G::camera()->scroll.y);
+    step(1.0 / 60);
+    if (modifier) up(modifier);
+    EXPECT_EQ(e->gridRebuilds - moved, 1u) << (moved - before) << " rebuilds before the click";
+    if (modifier == 0) {
+      ASSERT_EQ(rows.size(), 1u) << "every stacked note goes";
+      EXPECT_EQ(rows[0].lane(), 2);
+    } else {
+      EXPECT_EQ(rows.size(), 6u);
+      ASSERT_TRUE(e->curSelectedNote.isNote());
+      // Each marker takes the selection as a click of its own would: rows 0, 1, 0, 1, 0.
+      EXPECT_EQ(e->curSelectedNote.index, 0u);
+      if (modifier == Key::ALT) {
+        EXPECT_EQ(rows[0].noteType(), "Hurt Note");
+        EXPECT_EQ(rows[1].noteType(), "Hurt Note");
+      }
+    }
+  }
+}
+
 TEST_F(ChartEditorLoop, SectionsZoomAndSnapByKeys) {
   auto e = editor(chartOf(120, 10));
   const int last = static_cast<int>(e->_song->notes.size()) - 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "editors/ChartEditorTabsFixture.h"
@@ -123,6 +124,41 @@ TEST_F(ChartEditorWaveform, BarsBetweenTheGridAndTheNotesOnTheLoudHalf) {
   const uint64_t version = bitmapOf(*e).version();
   e->updateWaveform();
   EXPECT_EQ(bitmapOf(*e).version(), version) << "cleared once";
+}
+
+// Over a built-in song's own instrumental the bars follow the music: their lengths vary from row
+// to row (a waveform, not a block), they keep inside the grid, and the notes over them show.
+TEST_F(ChartEditorWaveform, ABuiltInInstrumentalReadsAsAWaveformUnderTheNotes) {
+  kit::G::save().data.set("chart_waveformInst", kit::Value(true));
+  ChartingState::curSec = 2;
+  ChartingState::lastSong = "test";
+  auto e = editor(testChart());
+  stepFor(0.2);
+  ASSERT_TRUE(e->waveformPrinted);
+  const kit::Bitmap& b = bitmapOf(*e);
+  std::set<int> lengths;
+  int rows = 0;
+  for (int y = 0; y < b.height(); ++y) {
+    const RowBar bar = barOf(b, y);
+    if (bar.count == 0) continue;
+    ++rows;
+    lengths.insert(bar.count / 8);
+    EXPECT_GE(bar.first, 0);
+  }
+  EXPECT_GT(rows, b.height() / 4) << "the music shows on the section's rows";
+  EXPECT_GE(lengths.size(), 5u) << "bars of many lengths, as the music's loudness goes";
+  auto frame = game().draw();
+  if (const char* dir = std::getenv("BRISKO_BINARY_DIR"))
+    game().game->captureToPng(std::string(dir) + "/chart-editor-waveform-song.png");
+  kit::Camera* cam = kit::G::camera();
+  ASSERT_TRUE(cam);
+  ASSERT_FALSE(e->curRenderedNotes->members.empty());
+  for (const auto& note : e->curRenderedNotes->members) {
+    const int x = static_cast<int>(note->x + note->width / 2 - cam->scroll.x);
+    const int y = static_cast<int>(note->y + note->height / 2 - cam->scroll.y);
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+    EXPECT_NE(frame.at(x, y), 0xFF0000FFu) << "a note under the bars at " << x << ", " << y;
+  }
 }
 
 TEST_F(ChartEditorWaveform, TheBoxesUntickEachOtherAndRedraw) {

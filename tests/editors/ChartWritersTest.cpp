@@ -333,5 +333,83 @@ TEST_F(ChartWriterButtons, TheSongTabsButtonsOpenTheSaveDialog) {
   EXPECT_FALSE(e->_file);
 }
 
+// A save sorts the events; the selected row is still the one the user picked, for every edit the
+// Events tab makes, and "-" takes that row, not the one now at its old place.
+TEST_F(ChartWriterButtons, TheSelectionFollowsItsEventThroughASave) {
+  for (const char* save : {"Save", "Save Events"}) {
+    SCOPED_TRACE(save);
+    auto e = editor(fixtureChart());
+    e->_song->events = std::vector<ChartEventRow>{eventAt(Value(1500), "late"), eventAt(Value(500), "early"),
+                                                  eventAt(Value(800), "middle")};
+    e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 0};
+    e->changeEventSelected();
+    dialog.answerCancel();
+    click(*e, "Song", save);
+    step(1.0 / 60);
+    EXPECT_EQ(namesOf(*e->_song->events), (std::vector<std::string>{"early", "middle", "late"}));
+    ASSERT_TRUE(e->selectedEventRow());
+    EXPECT_EQ(e->selectedEventRow()->eventName(0), "late");
+    EXPECT_EQ(e->strumTimeInputText->text(), "1500");
+
+    e->getEvent("change_input_text", e->value1InputText.get(), Value("EDITED"), Value());
+    e->getEvent("change_input_text", e->value2InputText.get(), Value("TWO"), Value());
+    EXPECT_EQ(e->_song->events->at(2).value1(0), "EDITED");
+    EXPECT_EQ(e->_song->events->at(2).value2(0), "TWO");
+    EXPECT_EQ(e->_song->events->at(0).value1(0), "");
+    click(*e, "Events", "+");
+    EXPECT_EQ(e->_song->events->at(2).eventCount(), 2u);
+    EXPECT_EQ(e->_song->events->at(0).eventCount(), 1u);
+    click(*e, "Events", "-");
+    click(*e, "Events", "-");
+    click(*e, "Events", "-");
+    EXPECT_EQ(namesOf(*e->_song->events), (std::vector<std::string>{"early", "middle"}));
+    EXPECT_FALSE(e->curSelectedNote.isSet());
+  }
+}
+
+// The selection and the copy keep their rows through a save's sort, a section's clear that takes
+// rows before the selected one, and a deleted copied note.
+TEST_F(ChartWriterButtons, TheSelectionAndTheCopyKeepTheirRowsThroughASaveAndAClear) {
+  auto e = editor(fixtureChart());
+  e->_song->events = std::vector<ChartEventRow>{eventAt(Value(3000), "late"), eventAt(Value(500), "early"),
+                                                eventAt(Value(1000), "middle")};
+  auto& rows = e->_song->notes[0]->sectionNotes;
+  rows.emplace_back(100.0, 1, 0.0);
+  rows.emplace_back(200.0, 2, 0.0);
+  click(*e, "Section", "Copy Section");
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 0};
+  dialog.answerCancel();
+  click(*e, "Song", "Save");
+  step(1.0 / 60);
+  click(*e, "Section", "Clear");  // section 0: its notes and the events at 500 and 1000 ms
+  EXPECT_EQ(namesOf(*e->_song->events), (std::vector<std::string>{"late"}));
+  ASSERT_TRUE(e->selectedEventRow());
+  EXPECT_EQ(e->selectedEventRow()->eventName(0), "late");
+  e->changeSection(1);
+  click(*e, "Section", "Paste Section");
+  const auto& pasted = e->_song->notes[1]->sectionNotes;
+  ASSERT_EQ(pasted.size(), 2u);
+  EXPECT_EQ(pasted[0].lane(), 1);
+  EXPECT_EQ(pasted[1].lane(), 2);
+  EXPECT_EQ(pasted[1].strumTime(), 2200);
+}
+
+// Re-ordering maps each row to its new place; a list already in order moves nothing.
+TEST_F(ChartWriters, TheSortGivesWhereEachRowCameFrom) {
+  SongChart chart;
+  chart.events = std::vector<ChartEventRow>{eventAt(Value(3), "c"), eventAt(Value(1), "a"), eventAt(Value(2), "b"),
+                                            eventAt(Value(1), "a2")};
+  EXPECT_EQ(brisko::chartWriters::sortEvents(chart), (std::vector<size_t>{1, 3, 2, 0}));
+  EXPECT_TRUE(brisko::chartWriters::sortEvents(chart).empty());
+  auto e = editor(chartOf(120, 2));
+  e->_song->events = chart.events;
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Event, -1, 3};
+  e->eventsMoved({3, 0, 1, 2});
+  EXPECT_EQ(e->curSelectedNote.index, 0u);
+  e->curSelectedNote = brisko::ChartRowRef{brisko::ChartRowRef::Kind::Note, 0, 2};
+  e->eventsMoved({1, 0});
+  EXPECT_EQ(e->curSelectedNote.index, 2u) << "a note row stays where it is";
+}
+
 }  // namespace
 }  // namespace chart_editor_tests

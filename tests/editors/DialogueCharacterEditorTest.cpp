@@ -101,6 +101,8 @@ TEST_F(DialogueCharacterEditor, FromTheMenuItShowsThePortraitItsBubbleAndTheChar
   stepFor(1);
   EXPECT_EQ(e->character->animation.curAnim()->name, "talk-IDLE");  // the sample text is typed
   capture("dialogue-portrait-editor.png");
+  // The key help's last line ("Space - Reset text") stays above the portrait.
+  EXPECT_FALSE(showsWithin(*e->character, 0, 0, kit::G::width, e->tipText->y + e->tipText->height));
 
   showTab(*e, "Animations");
   EXPECT_EQ(e->tipText->text(), Editor::TIP_TEXT_OFFSET);

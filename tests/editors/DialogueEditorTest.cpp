@@ -91,6 +91,17 @@ TEST_F(DialogueEditor, FromTheMenuItTypesTheDefaultLineWhileBfTalksThenIdles) {
   e->reloadText(e->speedStepper->value());
   stepFor(1);
   capture("dialogue-editor.png");
+  // The portrait's head stays below the "Dialogue Line" box.
+  e->UI_box->visible = false;
+  EXPECT_FALSE(showsWithin(*e->character, e->UI_box->x, e->UI_box->y, e->UI_box->x + e->UI_box->width,
+                           e->UI_box->y + e->UI_box->height));
+  e->UI_box->visible = true;
+  // Its bust ends inside the picture: nothing of it on the picture's last rows, no straight cut.
+  // (The picture is scaled about its middle and its animation's offsets replace the hit box's.)
+  const auto& c = *e->character;
+  const double bottom = c.y - c.offset.y + c.frameHeight * (1 + c.scale.y) / 2;
+  EXPECT_TRUE(showsWithin(*e->character, 0, bottom - 40, kit::G::width, bottom));
+  EXPECT_FALSE(showsWithin(*e->character, 0, bottom - 3, kit::G::width, bottom + 1));
 
   press(Key::ESCAPE);
   EXPECT_TRUE(e->transitioning);

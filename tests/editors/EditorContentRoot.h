@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+
+#include "kit/Basic.h"
 
 namespace editor_tests {
 
@@ -61,6 +64,23 @@ class EditorContentRoot : public Base {
     this->down(modifier);
     this->press(key);
     this->up(modifier);
+  }
+
+  // Whether `thing` shows anywhere inside the screen rectangle [x0, x1) × [y0, y1): the frame drawn
+  // with it and without it differ there. Whatever is drawn over the rectangle should be hidden first.
+  bool showsWithin(kit::Basic& thing, double x0, double y0, double x1, double y1) {
+    const bool was = thing.visible;
+    thing.visible = true;
+    const auto with = this->game().draw();
+    thing.visible = false;
+    const auto without = this->game().draw();
+    thing.visible = was;
+    const int left = std::max(0, static_cast<int>(x0)), top = std::max(0, static_cast<int>(y0));
+    const int right = std::min(with.width, static_cast<int>(x1)), bottom = std::min(with.height, static_cast<int>(y1));
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (with.at(x, y) != without.at(x, y)) return true;
+    return false;
   }
 
   // Draws the frame and keeps it as a PNG in the build folder.

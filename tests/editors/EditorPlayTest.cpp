@@ -346,6 +346,87 @@ TEST_F(EditorPlayTest, PassedNotesCountOneMissEach) {
   EXPECT_EQ(allNotes(*p).size(), 0u);
 }
 
+// A passed note whose duplicate sits before it in the list takes two notes out from under the walk;
+// the note behind them still moves that frame.
+TEST_F(EditorPlayTest, CullingADuplicateBeforeTheNoteSkipsNoNote) {
+  auto chart = chartOf(100, 4);
+  row(*chart, 0, 1000, 0);
+  row(*chart, 0, 1005, 0);
+  row(*chart, 0, 2000, 1);
+  auto p = play(chart);
+  while (Conductor::songPosition < 700) step(1.0 / 60);
+  std::shared_ptr<Note> passed, duplicate, later;
+  for (const auto& n : p->notes->members) {
+    if (!n || !n->alive) continue;
+    if (n->strumTime == 1000) passed = n;
+    if (n->strumTime == 1005) duplicate = n;
+    if (n->strumTime == 2000) later = n;
+  }
+  ASSERT_TRUE(passed && duplicate && later);
+  passed->mustPress = duplicate->mustPress = true;
+  duplicate->copyY = false;  // held on screen: only the passed note's culling takes it
+  duplicate->y = 300;
+  p->notes->members = {duplicate, passed, later};
+  later->y = -12345;
+  Conductor::songPosition = 1400;
+  step(1.0 / 60);
+  EXPECT_FALSE(passed->alive);
+  EXPECT_FALSE(duplicate->alive);
+  ASSERT_TRUE(later->alive);
+  EXPECT_NE(later->y, -12345) << "the note behind the culled pair was not moved this frame";
+  EXPECT_EQ(p->songMisses, 1);
+}
+
+// The longest run of pixels down the middle of a hold's trail that are not the trail's green, from
+// just below its head to `bottom`, in the frame shown now (kept as `png`).
+static int longestGapDownTheTrail(testing_support::TestGame& game, const kit::TypedGroup<Note>& notes, double time, double bottom,
+                                  const std::string& png) {
+  std::shared_ptr<Note> head;
+  for (const auto& n : notes.members)
+    if (n && n->alive && n->strumTime == time && !n->isSustainNote) head = n;
+  EXPECT_TRUE(head);
+  if (!head) return -1;
+  const testing_support::Capture frame = game.draw();
+  if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game.game->captureToPng(std::string(dir) + "/" + png);
+  const int x = static_cast<int>(head->x + head->width / 2);
+  int gap = 0, longest = 0, trail = 0;
+  for (int y = static_cast<int>(head->y + head->height); y < static_cast<int>(bottom); ++y) {
+    const uint32_t c = frame.at(x, y);
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (g > 90 && g > r + 40 && g > b + 40) {
+      ++trail;
+      gap = 0;
+    } else {
+      longest = std::max(longest, ++gap);
+    }
+  }
+  EXPECT_GT(trail, 100) << "no trail found under the head";
+  return longest;
+}
+
+// A hold's trail at a fast chart speed is one piece in the test play, as in song play: each body
+// piece is as long as the step to the next.
+TEST_F(EditorPlayTest, AHoldsTrailHasNoGapsAsInSongPlay) {
+  PlayState::instance = nullptr;  // no song play ran before
+  auto chart = chartOf(100, 4);
+  chart->speed = 2.5;
+  row(*chart, 0, 2000, 2, 1500);  // a player's hold in the green lane
+  const double before = 2000 - 90;
+  auto p = play(chart);
+  // The backdrop's colour is drawn at random: a dark grey, so the probe reads the same every run.
+  if (auto bg = std::dynamic_pointer_cast<kit::Sprite>(p->members.front())) bg->setColor(0xFF303030);
+  while (Conductor::songPosition < before) step(1.0 / 60);
+  EXPECT_LE(longestGapDownTheTrail(game(), *p->notes, 2000, 600, "editor-play-hold.png"), 2);
+
+  PlayState::SONG = chart;
+  auto song = open(std::make_shared<PlayState>());
+  while (Conductor::songPosition < before) step(1.0 / 60);
+  EXPECT_LE(longestGapDownTheTrail(game(), *song->notes, 2000, 600, "song-play-hold.png"), 2);
+  kit::G::switchState(std::make_shared<kit::State>());
+  step(0);
+  PlayState::instance = nullptr;
+}
+
 TEST_F(EditorPlayTest, MusicDriftResyncsOnTheNextStepVoicesAloneDoNot) {
   auto chart = chartOf(100, 8);
   chart->needsVoices = true;

@@ -53,7 +53,7 @@ TEST_F(MenuCharacterEditorTest, TheEditorOpensOnTheOpponentSlot) {
   EXPECT_NE(sheetOf(*slots[0]).find("Menu_Dad"), std::string::npos);
   EXPECT_EQ(slots[0]->animation.name(), "idle");
   EXPECT_DOUBLE_EQ(slots[0]->scale.x, 0.7);  // a file scale of 1 is the menu's scale
-  EXPECT_EQ(e->txtOffsets->text(), "[0, 0]");
+  EXPECT_EQ(e->txtOffsets->text(), "[0,0]") << "the first reload writes the offset line";
   EXPECT_TRUE(e->opponentCheckbox->checked);
   EXPECT_FALSE(e->confirmInputText->visible);
   EXPECT_DOUBLE_EQ(button("Load Character")->y, 480);
@@ -93,6 +93,16 @@ TEST_F(MenuCharacterEditorTest, ABoyfriendIsEditedSavedMetInTheMenuAndLoadedBack
   EXPECT_EQ(kit::toJson(e->characterFile.get("position")), "[-5,10]");
   EXPECT_DOUBLE_EQ(slot->offset.x, -5);
   EXPECT_DOUBLE_EQ(slot->offset.y, 10);
+
+  // "Reload Char" shows the record's offset, whatever changed it.
+  e->characterFile.set("position", kit::Value::array({kit::Value(7), kit::Value(-3)}));
+  clickButton("Reload Char");
+  EXPECT_EQ(e->txtOffsets->text(), "[7,-3]");
+  EXPECT_DOUBLE_EQ(slot->offset.x, 7);
+  for (int i = 0; i < 12; ++i) press(Key::RIGHT);
+  pressWith(Key::SHIFT, Key::UP);
+  for (int i = 0; i < 3; ++i) press(Key::UP);
+  EXPECT_EQ(e->txtOffsets->text(), "[-5,10]");
 
   press(Key::SPACE);
   EXPECT_EQ(slot->animation.name(), "confirm");

@@ -52,6 +52,11 @@ TEST_F(WeekEditorTest, ANewWeekFromTheEditorsMenuShowsTheDefaultWeek) {
   EXPECT_EQ(presence, (std::vector<std::string>{"Week Editor", "Editting: week1"}));
   EXPECT_EQ(WeekEditorState::weekFileName, "week1");
   capture("week-editor-story.png");
+  // The girl and her boombox end short of the editor box in the lower right corner.
+  auto& box = *e->UI_box;
+  box.visible = false;
+  EXPECT_FALSE(showsWithin(*e->grpWeekCharacters->members.at(2), box.x, box.y, kit::G::width, kit::G::height));
+  box.visible = true;
 }
 
 TEST_F(WeekEditorTest, TheSongsFieldRebuildsTheRows) {

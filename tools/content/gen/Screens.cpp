@@ -146,20 +146,23 @@ void dialogue(Output& out) {
   }
   s.writeSparrow(out, "images/speech_bubble");
 
+  // A bust that ends inside its frame (rounded shoulders, no cut at the frame's edge), the head low
+  // enough in the frame to clear the editors' panels and help lines above a portrait at rest.
+  auto bust = [](Canvas& c, const Palette& pal) { c.draw(roundBox({230, 404}, 165, 42, 40), pal.main, kInk, 5); };
   auto portrait = [&](Who who, const std::string& name) {
     Sheet p;
     for (int f = 0; f < 4; ++f) {
       Canvas c(460, 460);
       Palette pal = paletteOf(who);
-      c.draw(roundBox({230, 440}, 170, 90, 60), pal.main, kInk, 5);
-      drawHead(c, who, {230, 230}, 150, Eyes::Open, f % 2 ? Mouth::Open : Mouth::O, 0.03f * (f % 2));
+      bust(c, pal);
+      drawHead(c, who, {230, 270}, 128, Eyes::Open, f % 2 ? Mouth::Open : Mouth::O, 0.03f * (f % 2));
       p.add(name + " portrait talking", c);
     }
     for (int f = 0; f < 2; ++f) {
       Canvas c(460, 460);
       Palette pal = paletteOf(who);
-      c.draw(roundBox({230, 440}, 170, 90, 60), pal.main, kInk, 5);
-      drawHead(c, who, {230, 230 + f * 2.0f}, 150, f ? Eyes::Closed : Eyes::Open, Mouth::Smile);
+      bust(c, pal);
+      drawHead(c, who, {230, 270 + f * 2.0f}, 128, f ? Eyes::Closed : Eyes::Open, Mouth::Smile);
       p.add(name + " portrait idle", c);
     }
     p.writeSparrow(out, "images/dialogue/" + name + "_portrait");

@@ -288,11 +288,11 @@ void freeplay(Output& out) {
   }
 }
 
-Json menuCharJson(const std::string& image, const std::string& idle, const std::string& confirm) {
+Json menuCharJson(const std::string& image, const std::string& idle, const std::string& confirm, int offsetX = 0) {
   Json j;
   j["image"] = image;
   j["scale"] = 1;
-  j["position"] = iarr({0, 0});
+  j["position"] = iarr({offsetX, 0});
   j["idle_anim"] = idle;
   j["confirm_anim"] = confirm;
   return j;
@@ -320,7 +320,9 @@ void menuCharacters(Output& out) {
   sheet(Who::Gf, "Menu_GF", "M GF Idle", "");
   out.json("assets/images/menucharacters/bf.json", menuCharJson("Menu_BF", "M BF Idle", "M BF Confirm"));
   out.json("assets/images/menucharacters/dad.json", menuCharJson("Menu_Dad", "M Dad Idle", "M Dad Idle"));
-  out.json("assets/images/menucharacters/gf.json", menuCharJson("Menu_GF", "M GF Idle", "M GF Idle"));
+  // The girl stands 48 px left of her slot: her boombox then ends short of the week editor's box,
+  // which takes the lower right corner of the band.
+  out.json("assets/images/menucharacters/gf.json", menuCharJson("Menu_GF", "M GF Idle", "M GF Idle", 48));
 }
 
 void storyMenu(Output& out) {

@@ -63,6 +63,7 @@ constexpr const char* kPanelPrefix[StoryMenuStateDemo::kFiguredWeeks] = {"grid w
                                                                           "grid week4"};
 constexpr double kDiffX[] = {524, 566};
 constexpr double kDiffY = 566;
+constexpr double kWeekNameY = 490;  // inside the week box (y 465, 90 high)
 
 kit::Value flagsValue(const std::vector<bool>& flags) {
   kit::Value out = kit::Value::array();
@@ -211,8 +212,9 @@ void StoryMenuStateDemo::create() {
   add(tracksLabel);
   add(txtTracklist);
 
-  // A week past the figured ones shows its story name over the panel instead.
-  weekNameText = label(0, 250, 1280, "", 48, kit::TextAlign::Center);
+  // A week past the figured ones shows its story name in the week box, where the panel's idle
+  // frame leaves the title strip empty.
+  weekNameText = label(0, kWeekNameY, 1280, "", 32, kit::TextAlign::Center);
   weekNameText->visible = false;
   add(weekNameText);
 

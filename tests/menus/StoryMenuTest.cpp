@@ -70,7 +70,7 @@ class StoryMenuWeeks : public StoryMenu {
 
 TEST_F(StoryMenuWeeks, RowsToggleWeeksAndDifficultiesWrapBothWays) {
   modWeek("zz-extra", R"("startUnlocked": true, "storyName": "Extra")");
-  Menu& m = openUnlocked();
+  Menu& m = openUnlocked(true);
   const int count = static_cast<int>(brisko::WeekData::weeksList.size());
   ASSERT_EQ(count, 5);
   EXPECT_EQ(m.selectedSection, 1);
@@ -89,11 +89,17 @@ TEST_F(StoryMenuWeeks, RowsToggleWeeksAndDifficultiesWrapBothWays) {
     EXPECT_EQ(Menu::curWeek, mv.to) << mv.from << " by " << mv.change;
     EXPECT_EQ(PlayState::storyWeek, mv.to);
   }
-  // The fifth week has no figure: the panel idles and its story name shows over it.
+  // The fifth week has no figure: the panel idles and its story name shows in the week box.
   goTo(m, 4);
   EXPECT_EQ(m.grid->animation.name(), "idle");
   EXPECT_TRUE(m.weekNameText->visible);
   EXPECT_EQ(m.weekNameText->text(), "Extra");
+  EXPECT_GE(m.weekNameText->y, 465) << "inside the week box";
+  EXPECT_LE(m.weekNameText->y + m.weekNameText->height, 465 + 90);
+  m.changeDifficulty();  // as the week keys do after the week changes
+  wait(1.5);            // past the fade-in
+  game->draw();
+  ASSERT_TRUE(game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/story-fifth-week.png"));
   goTo(m, 2);
   EXPECT_EQ(m.grid->animation.name(), "2");
   EXPECT_FALSE(m.weekNameText->visible);

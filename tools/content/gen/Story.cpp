@@ -192,9 +192,8 @@ void storyDemo(Output& out) {
       }
       const float sx = kPanelW / 2.0f, sy = kWeekBoxY + kWeekBoxH / 2.0f - kPanelY;
       c.draw(roundBox({sx, sy}, kWeekBoxW / 2.0f - 16, kWeekBoxH / 2.0f - 12, 12), hex(0x2b2d42, 0.92f), kInk, 3);
-      if (week < 0) {
-        drawText(c, fonts().bold, 40, "? ? ?", sx, sy, hex(0xffffff), kInk, 4);
-      } else {
+      // The idle frame leaves the strip empty: a week past the four writes its own name there.
+      if (week >= 0) {
         const int big = fitSize(fonts().bold, kWeekTitle[week], 34, kWeekBoxW - 60, 34);
         drawText(c, fonts().bold, big, kWeekTitle[week], sx, sy - 15, hex(0xffffff), kInk, 3);
         const int small = fitSize(fonts().bold, kWeekSub[week], 24, kWeekBoxW - 60, 24);

@@ -77,29 +77,42 @@ void appendDisplay(const Value& v, std::string& out, PrintGuard& guard) {
   }
 }
 
-Value cloneValue(const Value& v, std::unordered_map<const void*, Value>& done) {
-  if (v.isArray()) {
-    const auto* items = v.arrayItems();
-    if (auto it = done.find(items); it != done.end()) return it->second;
-    Value copy = Value::array();
-    done.emplace(items, copy);
-    auto* dst = copy.arrayItems();
-    dst->reserve(items->size());
-    for (const Value& item : *items) dst->push_back(cloneValue(item, done));
+// A deep copy made with a list of containers still to fill instead of recursion, so any depth is
+// copied. `done` maps each source container to its copy (shared sub-structures and cycles).
+Value cloneValue(const Value& root) {
+  std::unordered_map<const void*, Value> done;
+  std::vector<std::pair<Value, Value>> todo;  // (source container, its empty copy)
+  auto copyOf = [&](const Value& v) -> Value {
+    const void* key = v.isArray() ? static_cast<const void*>(v.arrayItems()) : static_cast<const void*>(v.mapData());
+    if (auto it = done.find(key); it != done.end()) return it->second;
+    Value copy = v.isArray() ? Value::array() : Value::map();
+    done.emplace(key, copy);
+    todo.emplace_back(v, copy);
     return copy;
+  };
+  auto item = [&](const Value& v) { return v.isArray() || v.isMap() ? copyOf(v) : v; };
+  Value out = copyOf(root);
+  while (!todo.empty()) {
+    auto [src, dst] = std::move(todo.back());
+    todo.pop_back();
+    if (src.isArray()) {
+      const auto* items = src.arrayItems();
+      auto* to = dst.arrayItems();
+      to->reserve(items->size());
+      for (const Value& v : *items) to->push_back(item(v));
+    } else {
+      const ValueMap* m = src.mapData();
+      ValueMap* to = dst.mapData();
+      to->reserve(m->size());
+      for (const auto& [key, value] : m->entries()) to->set(key, item(value));
+    }
   }
-  if (v.isMap()) {
-    const ValueMap* m = v.mapData();
-    if (auto it = done.find(m); it != done.end()) return it->second;
-    Value copy = Value::map();
-    done.emplace(m, copy);
-    ValueMap* dst = copy.mapData();
-    dst->reserve(m->size());
-    for (const auto& [key, value] : m->entries()) dst->set(key, cloneValue(value, done));
-    return copy;
-  }
-  return v;
+  return out;
 }
+
+// Containers whose last holder let go while another one was being freed: the outermost release
+// frees them one after another, first queued first, so nesting never deepens the native stack.
+thread_local std::vector<std::shared_ptr<void>>* tlQueue = nullptr;
 
 }  // namespace
 
@@ -322,8 +335,28 @@ const Value::Fn* Value::functionPtr() const {
 
 Value Value::clone() const {
   if (type_ != Type::Array && type_ != Type::Map) return *this;
-  std::unordered_map<const void*, Value> done;
-  return cloneValue(*this, done);
+  return cloneValue(*this);
+}
+
+void Value::releaseShared() noexcept {
+  if (ref_.use_count() != 1) return;  // others hold it: the member's own release only counts down
+  if (tlQueue) {
+    tlQueue->push_back(std::move(ref_));
+    return;
+  }
+  std::vector<std::shared_ptr<void>> queue;  // allocates only when something nested is queued
+  tlQueue = &queue;
+  ref_.reset();  // the values inside queue their own containers here
+  size_t head = 0;
+  while (head < queue.size()) {
+    std::shared_ptr<void> next = std::move(queue[head++]);
+    next.reset();
+    if (head >= 1024 && head * 2 >= queue.size()) {
+      queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
+  }
+  tlQueue = nullptr;
 }
 
 bool Value::operator==(const Value& o) const {

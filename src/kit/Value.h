@@ -7,7 +7,8 @@
 // a missing key is told apart from a key that holds null. Numbers keep int versus float.
 //
 // Reference cycles (an array that contains itself) are not collected; printing and writing guard
-// against them.
+// against them. Freeing, copying and comparing never recurse on the depth of nested values: a chain
+// of a million maps one inside the next is freed and cloned without growing the native stack.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,13 @@ class Value {
   Value(const char* s);  // a null pointer gives null
   Value(std::string s);
   Value(std::string_view s);
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value&) = default;
+  Value& operator=(Value&&) noexcept = default;
+  ~Value() {
+    if (type_ >= Type::Array && ref_) releaseShared();
+  }
   // Pointers are no values (they would silently become bools): wrap objects with Value::object.
   template <class T>
     requires(!std::is_same_v<std::remove_cv_t<T>, char>)
@@ -178,6 +186,8 @@ class Value {
       f_ = static_cast<double>(v);
     }
   }
+  // Lets go of an array, map, object or function; the last holder frees it without recursion.
+  void releaseShared() noexcept;
   const std::string* stringPtr() const {
     return type_ == Type::String ? static_cast<const std::string*>(ref_.get()) : nullptr;
   }

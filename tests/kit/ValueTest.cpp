@@ -98,6 +98,45 @@ TEST(Value, CyclesPrintAndCloneWithoutRecursingForever) {
   c.arrayItems()->clear();
 }
 
+// Nesting as deep as a script can build: freeing, cloning, printing and writing walk no native stack
+// per level (a chain of 200,000 overflowed it before, 50,000 under the address sanitizer).
+TEST(Value, DeepNestingIsFreedClonedAndPrintedWithoutRecursion) {
+  constexpr int kDepth = 200000;
+  for (const char* kind : {"map", "array", "mixed"}) {
+    SCOPED_TRACE(kind);
+    Value root = Value::map();
+    Value cur = root;
+    for (int i = 0; i < kDepth; ++i) {
+      Value next = (std::string(kind) == "array" || (std::string(kind) == "mixed" && i % 2)) ? Value::array()
+                                                                                           : Value::map();
+      if (cur.isMap())
+        cur.set("next", next);
+      else
+        cur.push(next);
+      cur = next;
+    }
+    cur = Value();
+    EXPECT_LT(root.toString().size(), 20000u);  // printing stops at its depth bound
+    Value copy = root.clone();
+    Value walk = copy;
+    int depth = 0;
+    while (walk.size() > 0) {
+      walk = walk.isMap() ? walk.get("next") : walk.at(0);
+      ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    walk = Value();
+    copy = Value();  // freed through the destructor's queue
+    root = Value::array();  // and through an assignment over the last holder
+  }
+  // A chain whose links are still held elsewhere is only counted down, never freed twice.
+  Value a = Value::map(), b = Value::map();
+  a.set("next", b);
+  b.set("x", 1);
+  a = Value();
+  EXPECT_EQ(b.get("x").asInt(), 1);
+}
+
 TEST(Value, MapsKeepInsertionOrderAndTellMissingFromNull) {
   Value m = Value::map();
   m.set("zeta", 1);

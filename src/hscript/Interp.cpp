@@ -1,8 +1,10 @@
 #include "hscript/Interp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "hscript/Builtins.h"
@@ -27,6 +29,8 @@ struct Frame {
   Slot* slots = nullptr;
   Closure* closure = nullptr;
   const std::shared_ptr<const Program>* program = nullptr;
+  int slotCount = 0;
+  Frame* outer = nullptr;  // the frame of the call this one runs inside
 };
 
 struct Closure {
@@ -219,6 +223,7 @@ struct Interp::Entry {
   }
   ~Entry() {
     --in.active_;
+    if (in.active_ == 0 && in.exhausted_) in.dispose();
     in.frame_ = frame;
     in.depth_ = depth;
     in.ctl_ = ctl;
@@ -282,7 +287,7 @@ Value Interp::execute(const std::shared_ptr<const Program>& program) {
   if (!program || !life_) return Value();
   Entry entry(*this);
   FrameSlots slots(program->main->slotCount);
-  Frame f{slots.p, nullptr, &program};
+  Frame f{slots.p, nullptr, &program, program->main->slotCount, frame_};
   frame_ = &f;
   ctl_ = Ctl::None;
   Value v = eval(*program->root);
@@ -350,7 +355,7 @@ Value Interp::callClosure(Closure& c, std::vector<Value>& args, int line) {
     if (i < args.size()) slots.p[i].v = args[i];
     slots.p[i].bound = true;
   }
-  Frame fr{slots.p, &c, &c.program};
+  Frame fr{slots.p, &c, &c.program, f.slotCount, frame_};
   FrameScope scope(frame_, depth_, &fr);
   Value v = eval(*f.body);
   if (ctl_ != Ctl::None) {
@@ -405,6 +410,71 @@ void Interp::unbind(const std::vector<int>& slots) {
   }
 }
 
+// ---- memory
+
+std::size_t Interp::heldBytes() const {
+  std::size_t total = 0;
+  std::vector<const Value*> todo;
+  std::unordered_set<const void*> seen;  // shared strings and containers count once
+  const kit::ClassInfo* scriptMap = kit::detail::classOfType<ScriptMap>();
+  auto visit = [&](const Value& v) {
+    if (v.type() >= Value::Type::String) todo.push_back(&v);
+  };
+  visit(variables);
+  visit(ret_);
+  for (const auto& weak : closures_)
+    if (auto c = weak.lock())
+      for (const auto& cell : c->cells)
+        if (cell) visit(cell->v);
+  for (const Frame* f = frame_; f; f = f->outer)
+    for (int i = 0; i < f->slotCount; ++i) {
+      visit(f->slots[i].v);
+      if (f->slots[i].cell) visit(f->slots[i].cell->v);
+    }
+  while (!todo.empty()) {
+    const Value& v = *todo.back();
+    todo.pop_back();
+    switch (v.type()) {
+      case Value::Type::String:
+        if (seen.insert(v.stringView().data()).second) total += v.stringView().size();
+        break;
+      case Value::Type::Array:
+        if (seen.insert(v.arrayItems()).second) {
+          total += v.arrayItems()->capacity() * sizeof(Value);
+          for (const Value& item : *v.arrayItems()) visit(item);
+        }
+        break;
+      case Value::Type::Map:
+        if (seen.insert(v.mapData()).second)
+          for (const auto& [key, item] : v.entries()) {
+            total += key.size();
+            visit(item);
+          }
+        break;
+      case Value::Type::Object:
+        if (scriptMap && v.objectClass() == scriptMap && seen.insert(v.objectPtr()).second)
+          for (const auto& [key, item] : static_cast<const ScriptMap*>(v.objectPtr())->entries()) {
+            visit(key);
+            visit(item);
+          }
+        break;
+      default: break;
+    }
+  }
+  return total;
+}
+
+void Interp::recount(int line) {
+  const std::size_t held = heldBytes();
+  made_ = 0;
+  if (held <= kMaxHeldBytes) {
+    recountAt_ = std::max(std::size_t{64} << 20, std::min(held, kMaxHeldBytes - held));
+    return;
+  }
+  exhausted_ = true;
+  throw Error(Error::Kind::Runtime, "Script memory exhausted", line, true);
+}
+
 // ---- fields and indexes
 
 Value Interp::getField(const Value& obj, const std::string& name, int line) {
@@ -437,7 +507,7 @@ Value Interp::getField(const Value& obj, const std::string& name, int line) {
       }
       return Value();
     case Value::Type::Map: return obj.get(name);
-    case Value::Type::Object: return kit::Reflect::getField(obj, name);
+    case Value::Type::Object: return charged(kit::Reflect::getField(obj, name), line);
     default: return Value();
   }
 }
@@ -483,7 +553,10 @@ void Interp::setIndex(const Value& obj, const Value& index, const Value& v, int 
       long long i = index.asInt();
       if (i < 0 || static_cast<unsigned long long>(i) >= kMaxArrayLength) fail("Invalid array index: " + index.toString(), line);
       auto* items = const_cast<std::vector<Value>*>(obj.arrayItems());
-      if (static_cast<size_t>(i) >= items->size()) items->resize(static_cast<size_t>(i) + 1);
+      if (static_cast<size_t>(i) >= items->size()) {
+        chargeBytes((static_cast<size_t>(i) + 1 - items->size()) * sizeof(Value), line);
+        items->resize(static_cast<size_t>(i) + 1);
+      }
       (*items)[static_cast<size_t>(i)] = v;
       return;
     }
@@ -519,13 +592,16 @@ Value Interp::callValue(const Value& fn, std::vector<Value>& args, const std::st
       return callClosure(*keep, args, line);
     }
   }
+  Value r;
   try {
-    return (*f)(args);
+    r = (*f)(args);
   } catch (const Error&) {
     throw;
   } catch (const std::exception& e) {
     fail(e.what(), line);
   }
+  charge(r, line);
+  return r;
 }
 
 Value Interp::callMember(const Value& obj, const std::string& name, std::vector<Value>& args, int line) {
@@ -540,12 +616,13 @@ Value Interp::callMember(const Value& obj, const std::string& name, std::vector<
         fail(e.what(), line);
       }
       if (!found) fail("Cannot call " + name + " (null)", line);
-      return r;
+      return charged(std::move(r), line);
     }
     case Value::Type::Array: {
       bool found = false;
       Value r;
       CallFn call = [this, line](const Value& fn, std::vector<Value>& a) { return callValue(fn, a, "callback", line); };
+      const size_t before = obj.size();
       try {
         r = arrayMember(obj, name, args, call, found);
       } catch (const Error&) {
@@ -554,7 +631,8 @@ Value Interp::callMember(const Value& obj, const std::string& name, std::vector<
         fail(e.what(), line);
       }
       if (!found) fail("Cannot call " + name + " (null)", line);
-      return r;
+      if (obj.size() > before) chargeBytes((obj.size() - before) * sizeof(Value), line);
+      return charged(std::move(r), line);
     }
     case Value::Type::Map: {
       Value fv = obj.get(name);
@@ -573,7 +651,7 @@ Value Interp::callMember(const Value& obj, const std::string& name, std::vector<
         if (kit::Reflect::lastFailure() == kit::Reflect::Failure::InvalidField) fail("Cannot call " + name + " (null)", line);
         fail(err, line);
       }
-      return r;
+      return charged(std::move(r), line);
     }
     default: fail("Cannot call " + name + " (null)", line);
   }
@@ -623,7 +701,7 @@ Value Interp::eval(const Expr& e) {
       Value b = eval(*e.kids[1]);
       if (e.bop == BinOp::Add && a.isInt() && b.isInt())
         return Value(wrapInt(static_cast<long long>(static_cast<unsigned long long>(a.asInt()) + static_cast<unsigned long long>(b.asInt()))));
-      return binop(e.bop, a, b, e.line);
+      return charged(binop(e.bop, a, b, e.line), e.line);
     }
     case Op::And: return Value(isTrue(eval(*e.kids[0])) && isTrue(eval(*e.kids[1])));
     case Op::Or: return Value(isTrue(eval(*e.kids[0])) || isTrue(eval(*e.kids[1])));
@@ -762,7 +840,7 @@ HSCRIPT_NOINLINE Value Interp::evalAssign(const Expr& e) {
                                                   static_cast<unsigned long long>(r.asInt()))));
       return *cur;
     }
-    Value v = binop(e.bop, cur ? *cur : readGlobal(target), r, e.line);
+    Value v = charged(binop(e.bop, cur ? *cur : readGlobal(target), r, e.line), e.line);
     write(target, v);
     return v;
   }
@@ -772,14 +850,14 @@ HSCRIPT_NOINLINE Value Interp::evalAssign(const Expr& e) {
     case Op::Upval:
     case Op::Global: {
       Value cur = eval(target);
-      Value v = binop(e.bop, cur, eval(rhs), e.line, floatForm);
+      Value v = charged(binop(e.bop, cur, eval(rhs), e.line, floatForm), e.line);
       write(target, v);
       return v;
     }
     case Op::Field: {
       Value obj = eval(*target.kids[0]);
       Value cur = getField(obj, target.name, e.line);
-      Value v = binop(e.bop, cur, eval(rhs), e.line, floatForm);
+      Value v = charged(binop(e.bop, cur, eval(rhs), e.line, floatForm), e.line);
       setField(obj, target.name, v, e.line);
       return v;
     }
@@ -787,7 +865,7 @@ HSCRIPT_NOINLINE Value Interp::evalAssign(const Expr& e) {
       Value obj = eval(*target.kids[0]);
       Value idx = eval(*target.kids[1]);
       Value cur = getIndex(obj, idx, e.line);
-      Value v = binop(e.bop, cur, eval(rhs), e.line, floatForm);
+      Value v = charged(binop(e.bop, cur, eval(rhs), e.line, floatForm), e.line);
       setIndex(obj, idx, v, e.line);
       return v;
     }
@@ -1000,7 +1078,7 @@ HSCRIPT_NOINLINE Value Interp::evalArray(const Expr& e) {
   std::vector<Value> items;
   items.reserve(e.kids.size());
   for (const auto& kid : e.kids) items.push_back(eval(*kid));
-  return Value::array(std::move(items));
+  return charged(Value::array(std::move(items)), e.line);
 }
 
 HSCRIPT_NOINLINE Value Interp::evalNew(const Expr& e) {

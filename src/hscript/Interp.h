@@ -8,6 +8,13 @@
 // of steps (a loop pass or a script call); script calls nest at most kMaxCallDepth deep and never
 // closer to the end of the native stack than a safe margin. A script function value that outlives
 // its interpreter (or is called after dispose) does nothing and gives null.
+//
+// Memory: each string is at most kMaxStringLength bytes and each list kMaxArrayLength long, and all
+// the strings and lists one interpreter holds together (in its globals, its functions' captured
+// variables and the frames running) at most kMaxHeldBytes. What a script makes or is handed is
+// counted as it comes; past a while the interpreter counts what it still holds, and past the bound
+// the script stops with "Script memory exhausted" on its line and is disposed (its memory freed).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +38,8 @@ class Interp : public std::enable_shared_from_this<Interp> {
   static constexpr int kMaxCallDepth = 1000;
   // Holds a 10^6-pass loop ten times over; stops an endless loop in well under a second.
   static constexpr std::int64_t kDefaultStepBudget = 10'000'000;
+  // 512 MiB: thirty-two texts of the largest length, far past what a song's script keeps.
+  static constexpr std::size_t kMaxHeldBytes = std::size_t{512} << 20;
 
   Interp();
   ~Interp();
@@ -87,6 +96,24 @@ class Interp : public std::enable_shared_from_this<Interp> {
   static kit::Value invoke(const std::shared_ptr<Closure>& c, std::vector<kit::Value>& args);
   void loopBody(const Expr& body, bool& stop);
   void unbind(const std::vector<int>& slots);
+  // Counts a string or list the script made or was handed (other kinds cost nothing).
+  void charge(const kit::Value& v, int line) {
+    if (v.isString())
+      chargeBytes(v.stringView().size(), line);
+    else if (v.isArray())
+      chargeBytes(v.size() * sizeof(kit::Value), line);
+  }
+  void chargeBytes(std::size_t bytes, int line) {
+    made_ += bytes;
+    if (made_ > recountAt_) recount(line);
+  }
+  kit::Value charged(kit::Value v, int line) {
+    charge(v, line);
+    return v;
+  }
+  // Counts what the interpreter holds; throws past kMaxHeldBytes.
+  void recount(int line);
+  std::size_t heldBytes() const;
   void step(int line) {
     if (--steps_ < 0) throw Error(Error::Kind::Runtime, "Script ran too long", line, true);
   }
@@ -102,6 +129,12 @@ class Interp : public std::enable_shared_from_this<Interp> {
   std::shared_ptr<Interp*> life_;
   std::vector<std::weak_ptr<Closure>> closures_;
   size_t prunedAt_ = 64;
+  // Bytes of strings and lists made or taken in since the last count, and when to count again: after
+  // as much again as was held (so counting stays a small share of the work), at least 64 MiB, at
+  // most what is left below the bound.
+  std::size_t made_ = 0;
+  std::size_t recountAt_ = std::size_t{64} << 20;
+  bool exhausted_ = false;  // disposed when the outermost entry ends
 };
 
 }  // namespace hscript

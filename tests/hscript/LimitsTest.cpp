@@ -117,5 +117,51 @@ TEST(HScriptLimits, HugeArraysAndTextsAreRefused) {
   EXPECT_EQ(run(*in, "var a = [1]; for (i in 0...40) a = a.concat(a); a.length"), "hscript:1: Array too long");
 }
 
+TEST(HScriptLimits, DeepValuesAreFreedOnASmallStack) {
+  std::string got;
+  onSmallStack([&] {
+    auto in = std::make_shared<Interp>();
+    got = run(*in, "var root = {}; var c = root; for (i in 0...200000) { c.next = {}; c = c.next; }\n"
+                   "var list = []; var l = list; for (i in 0...200000) { var n = []; l.push(n); l = n; }\n"
+                   "root = null; c = null; list = null; l = null; 1");
+    in.reset();
+  });
+  EXPECT_EQ(got, "int:1");
+}
+
+// Eight-megabyte texts: kept, they pass the interpreter's bound after some sixty; made and dropped,
+// any number may be.
+TEST(HScriptLimits, WhatAScriptHoldsIsBounded) {
+  const std::string big = "var s = \"xxxxxxxx\"; while (s.length < 8000000) s += s;\n";
+  struct Case {
+    const char* name;
+    std::string program;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a list of texts", big + "var keep = []; for (i in 0...2000) keep.push(s + i); keep.length",
+       "hscript:2: Script memory exhausted"},
+      {"a map of texts", big + "var keep = [0 => ''];\nfor (i in 0...2000) keep.set(i, s + i); 0",
+       "hscript:3: Script memory exhausted"},
+      {"a global object", big + "keep = {}; for (i in 0...2000) keep['k' + i] = s + i; 0",
+       "hscript:2: Script memory exhausted"},
+      {"captured by a function", big + "var keep = []; var f = function() return keep; for (i in 0...2000) f().push(s + i); 0",
+       "hscript:2: Script memory exhausted"},
+      {"not caught", big + "try { var keep = []; for (i in 0...2000) keep.push(s + i); } catch (e : Dynamic) 1; 0",
+       "hscript:2: Script memory exhausted"},
+      {"made and dropped", big + "var n = 0; for (i in 0...400) { var t = s + i; n++; } n", "int:400"},
+  };
+  for (const Case& c : cases) {
+    auto in = std::make_shared<Interp>();
+    giveRuntimeClasses(*in);
+    EXPECT_EQ(run(*in, c.program), c.expected) << c.name;
+    if (c.expected.find("exhausted") != std::string::npos) {
+      // Stopped for good: the globals are gone and a later call does nothing.
+      EXPECT_EQ(in->variables.size(), 0u) << c.name;
+      EXPECT_EQ(run(*in, "1"), "null") << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hscript::test

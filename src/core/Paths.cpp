@@ -151,6 +151,8 @@ std::string Paths::diskPath(const std::string& path) {
   return contentRoot_ + path;
 }
 
+bool Paths::leadsInsideContent(const std::string& path) { return resolvesInside(path); }
+
 bool Paths::existsOnDisk(const std::string& path) {
   if (path.empty() || !staysInside(path)) return false;
   std::error_code ec;

@@ -70,6 +70,9 @@ class Paths {
   static bool existsOnDisk(const std::string& path);
   static bool fileOnDisk(const std::string& path);
   static std::optional<std::string> readDiskText(const std::string& path);
+  // `path` (on disk, or relative to the root) leads inside the root's mods/ or assets/ folder once
+  // every link in it is followed.
+  static bool leadsInsideContent(const std::string& path);
 
   // --- The checked join ---------------------------------------------------------------------------
   // base + "/" + key, where base must start with the segment "mods" or "assets" and every segment

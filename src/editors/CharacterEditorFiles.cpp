@@ -101,12 +101,12 @@ void CharacterEditorState::loadChar(bool isDad, bool rebuildList) {
   std::shared_ptr<Character> made;
   if (why.empty()) {
     made = std::make_shared<Character>(0, 0, daAnim, !isDad);
-    if (made->numFrames() < 1) why = "has an image that cannot be loaded (\"" + made->imageFile + "\")";
+    if (made->numFrames() < 1) why = "has an image that cannot be loaded (\"" + editorFiles::shortName(made->imageFile) + "\")";
   }
   if (!why.empty()) {
     // Two lines, the file and then what is wrong with it: one would run under the key help at the
     // bottom right.
-    const std::string line = "Character file \"" + path + "\"\n" + shortReason(why);
+    const std::string line = "Character file \"" + editorFiles::shortName(path) + "\"\n" + shortReason(why);
     if (char_) {
       // What is shown stays, under the name it came from.
       kit::notice(line + ": kept the one shown");
@@ -120,7 +120,7 @@ void CharacterEditorState::loadChar(bool isDad, bool rebuildList) {
     checkFile(daAnim, path, missing, record);
     made = std::make_shared<Character>(0, 0, daAnim, !isDad);
   } else if (missing) {
-    kit::notice("No character file for \"" + daAnim + "\":\na new character from the default");
+    kit::notice("No character file for \"" + editorFiles::shortName(daAnim) + "\":\na new character from the default");
   }
 
   // 1-4. The ghost behind the character, both built from the same file.
@@ -163,7 +163,7 @@ void CharacterEditorState::reloadCharacterImage() {
   // The sheet by the rule play uses; a sheet that cannot be loaded leaves the picture as it is.
   kit::FramesPtr frames = Character::loadFrames(char_->imageFile, source_.splitSheets);
   if (!frames || frames->numFrames() == 0) {
-    kit::notice("The image \"" + char_->imageFile + "\" cannot be loaded:\nkept the picture shown");
+    kit::notice("The image \"" + editorFiles::shortName(char_->imageFile) + "\" cannot be loaded:\nkept the picture shown");
     return;
   }
   char_->setFrames(frames);

@@ -1,12 +1,22 @@
 #include "editors/EditorFiles.h"
 
 #include <filesystem>
+#include <system_error>
 
+#include "core/Paths.h"
 #include "kit/Json.h"
 #include "kit/Notice.h"
 #include "platform/FileRead.h"
 
 namespace brisko::editorFiles {
+
+namespace fs = std::filesystem;
+
+std::string shortName(const std::string& name) {
+  constexpr size_t kShown = 64;
+  if (name.size() <= kShown || kit::utf8Length(name) <= kShown) return name;
+  return kit::utf8Prefix(name, kShown) + "...";
+}
 
 namespace {
 
@@ -15,8 +25,25 @@ void listen(kit::FileReference& ref, const char* type, const Handler& handler) {
 }
 
 std::optional<Loaded> refuse(const std::string& name, const std::string& why) {
-  kit::notice((name.empty() ? std::string("No file") : name) + " was not loaded: " + why);
+  kit::notice((name.empty() ? std::string("No file") : shortName(name)) + " was not loaded: " + why);
   return std::nullopt;
+}
+
+// A mod may plant links to reach the player's own files: a chosen file that is a link, or that lies
+// below a link found inside mods/ or assets/, is read only when it leads inside mods/ or assets/.
+// Links of the player's own folders elsewhere (a linked home folder) are not questioned.
+bool plantedLinkLeadsOutside(const std::string& path) {
+  if (Paths::leadsInsideContent(path)) return false;
+  std::error_code ec;
+  const fs::path full = fs::absolute(fs::path(path), ec).lexically_normal();
+  if (ec) return false;
+  fs::path prefix;
+  for (auto it = full.begin(); it != full.end(); ++it) {
+    prefix /= *it;
+    if (!fs::is_symlink(prefix, ec)) continue;
+    if (std::next(it) == full.end() || Paths::leadsInsideContent(prefix.parent_path().string())) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -67,6 +94,7 @@ std::optional<Loaded> takeLoaded(std::shared_ptr<kit::FileReference>& file, cons
   }
   drop(file);  // `ref` may be gone from here on
   if (loaded.path.empty()) return refuse("", "no file was chosen");
+  if (plantedLinkLeadsOutside(loaded.path)) return refuse(loaded.name, "it is a link to a file outside mods/ and assets/");
   const kit::JsonLimits limits;
   std::string text, error;
   if (platform::readWholeFile(loaded.path, limits.maxBytes, text, error) != platform::FileRead::Ok)
@@ -77,7 +105,7 @@ std::optional<Loaded> takeLoaded(std::shared_ptr<kit::FileReference>& file, cons
   if (loaded.record.isMap()) {
     // A file of another kind is named for what it is not: "Not a week file: x.json (no "weekName")".
     if (std::string key = missingKey(loaded.record, kind); !key.empty()) {
-      kit::notice("Not a " + kind.what + ": " + loaded.name + " (no \"" + key + "\")");
+      kit::notice("Not a " + kind.what + ": " + shortName(loaded.name) + " (no \"" + key + "\")");
       return std::nullopt;
     }
   }

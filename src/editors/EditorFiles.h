@@ -11,8 +11,9 @@
 //   void saveWeek() { editorFiles::save(_file, editorFiles::jsonText(record), name + ".json",
 //                                     editorFiles::saveHandlersOf(this)); }
 //
-// A refused file (none chosen, unreadable, past the JSON reader's size bound, not valid JSON, or
-// not of the editor's kind) leaves the document as it was and is told once, on the notice line.
+// A refused file (none chosen, a link leading outside mods/ and assets/, unreadable, past the JSON
+// reader's size bound, not valid JSON, or not of the editor's kind) leaves the document as it was
+// and is told once, on the notice line.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ struct FileKind {
   std::string nonEmptyList;       // when set: a list with at least one element
   bool listNeedsObject = false;   // ... of which at least one is an object
 };
+
+// A name as notices quote it: cut to its first 64 characters (and "..."), so a name of any length
+// from a mod's file makes a short line.
+std::string shortName(const std::string& name);
 
 // The filter every editor's browse dialog uses: "JSON", extension "json".
 kit::FileFilter jsonFilter();

@@ -212,7 +212,8 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
     slot->visible = true;
   } else {
     slot->visible = false;
-    kit::notice("The menu character cannot be shown from images/menucharacters/" + textOf(characterFile, "image") +
+    kit::notice("The menu character cannot be shown from images/menucharacters/" +
+                editorFiles::shortName(textOf(characterFile, "image")) +
                 ".png: " + error);
   }
   const bool boyfriend = curTypeSelected == kBoyfriend;

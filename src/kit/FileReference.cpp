@@ -283,7 +283,9 @@ void FileDialogs::finish(const FileDialogAnswer& answer) {
   }
   if (request.kind == FileDialogRequest::Kind::Save) {
     std::string error;
-    if (!writeFileAtomically(answer.path, request.text, &error)) {
+    // A link at the chosen path is replaced by the file, never written through: a mod may have
+    // planted it there to reach a file outside the game's folders.
+    if (!writeFileAtomically(answer.path, request.text, &error, NewFileMode::Shared, LinkAtPath::Replace)) {
       const std::string text = answer.path + " could not be saved (" + error + "); the old file is kept";
       logMessage(text);
       if (platform::hasDisplay()) platform::messageBox("Save failed", text, platform::MessageIcon::Error);

@@ -3,7 +3,8 @@
 // filters, or save a text under a proposed name where the player chooses. The answer comes back as
 // an event on the main thread at the start of a later frame, never inside the call:
 //   browse: "select" (name() and path() hold the chosen file), "cancel", "ioError";
-//   save:   "complete" (the text is written, atomically), "cancel", "ioError" (nothing written, the
+//   save:   "complete" (the text is written, atomically; a link at the chosen path is replaced by
+//           a regular file, what it named is left alone), "cancel", "ioError" (nothing written, the
 //           old file whole; the event's text says which path and why).
 //
 // One dialog at a time in the whole game: a request while another is pending opens nothing and

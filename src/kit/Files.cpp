@@ -69,11 +69,12 @@ int createTemporary(const std::string& tmp, mode_t mode) {
 std::string temporaryPathFor(const std::string& path) { return path + ".tmp-" + std::to_string(processId()); }
 
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string* errorOut,
-                         NewFileMode newMode) {
+                         NewFileMode newMode, LinkAtPath links) {
   std::string ignored;
   std::string& error = errorOut ? *errorOut : ignored;
 #ifdef _WIN32
   (void)newMode;
+  (void)links;
   const std::string tmp = temporaryPathFor(path);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -100,14 +101,15 @@ bool writeFileAtomically(const std::string& path, const std::string& text, std::
   }
   return true;
 #else
-  std::string target;
-  if (!throughLinks(path, target)) {
+  std::string target = path;
+  if (links == LinkAtPath::Follow && !throughLinks(path, target)) {
     error = "cannot follow the links at " + path;
     return false;
   }
   const std::string tmp = temporaryPathFor(target);
+  // With LinkAtPath::Replace a link at the target is no file being replaced: what it names lends no mode.
   struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replacing = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // A new shared file gets 0666 less the umask from the system itself.
   const mode_t createMode = newMode == NewFileMode::Private || replacing ? 0600 : 0666;
   int fd = createTemporary(tmp, createMode);

@@ -11,13 +11,20 @@ enum class NewFileMode {
   Private,  // the owner only (0600): the game's save data
 };
 
+// What a write does with a link found at the path it is given.
+enum class LinkAtPath {
+  Follow,   // the file the link names is replaced and the link stays (the game's own saves)
+  Replace,  // the link itself is replaced by a new regular file; its target is never touched (files
+            // the player saves from an editor, where a downloaded mod may have planted the link)
+};
+
 // Writes `text` to `path` (binary, nothing added): first into a temporary file beside it, unique to
 // this process and created fresh (never through a link found in its place), flushed to disk, then
-// renamed over the target. A replaced file keeps its permission bits; a link at `path` is written
-// through (the file it points to is replaced, the link stays). On failure the temporary file is
-// removed, the old file is left as it was, and `error` (when given) says what failed.
+// renamed over the target. A replaced file keeps its permission bits; a link at `path` is handled
+// as `links` says. On failure the temporary file is removed, the old file is left as it was, and
+// `error` (when given) says what failed.
 bool writeFileAtomically(const std::string& path, const std::string& text, std::string* error = nullptr,
-                         NewFileMode mode = NewFileMode::Shared);
+                         NewFileMode mode = NewFileMode::Shared, LinkAtPath links = LinkAtPath::Follow);
 // The temporary file writeFileAtomically uses for `path` (a path that is no link).
 std::string temporaryPathFor(const std::string& path);
 

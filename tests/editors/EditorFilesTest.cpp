@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Paths.h"
 #include "editors/EditorFiles.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
@@ -178,6 +179,67 @@ TEST_F(EditorFiles, AnUnreadableFileIsRefusedLikeAWrongOne) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("locked.json was not loaded"), std::string::npos) << log[0];
   EXPECT_NE(log[0].find("cannot be opened"), std::string::npos) << log[0];
+}
+
+// Links a mod planted: a chosen file that is a link, or lies below a link inside mods/, is read only
+// when it leads inside mods/ or assets/; a plain file the player picks anywhere is read as ever.
+TEST_F(EditorFiles, LinksPlantedByAModReadNothingOutsideTheGameFolders) {
+  const std::string oldRoot = brisko::Paths::contentRoot();
+  brisko::Paths::setContentRoot(dir.string() + "/");
+  const std::string week = R"({"weekName": "%s", "weekCharacters": ["dad", "bf", "gf"]})";
+  auto weekText = [&](const std::string& name) {
+    std::string t = week;
+    return t.replace(t.find("%s"), 2, name);
+  };
+  fs::create_directories(dir / "outside");
+  fs::create_directories(dir / "mods" / "evil" / "weeks");
+  fs::create_directories(dir / "mods" / "other");
+  write("outside/secret.json", weekText("secret"));
+  write("outside/plain.json", weekText("plain"));
+  write("mods/other/real.json", weekText("real"));
+  fs::create_symlink(dir / "outside" / "secret.json", dir / "mods" / "evil" / "weeks" / "week1.json");
+  fs::create_symlink(dir / "mods" / "other" / "real.json", dir / "mods" / "evil" / "weeks" / "inside.json");
+  fs::create_symlink(dir / "outside", dir / "mods" / "evil" / "linked");
+  fs::create_symlink(dir / "outside" / "secret.json", dir / "outside" / "alias.json");
+  struct Case {
+    fs::path chosen;
+    std::string weekName;  // "" = refused
+  };
+  const std::vector<Case> cases = {
+      {dir / "mods" / "evil" / "weeks" / "week1.json", ""},
+      {dir / "mods" / "evil" / "linked" / "secret.json", ""},
+      {dir / "outside" / "alias.json", ""},
+      {dir / "mods" / "evil" / "weeks" / "inside.json", "real"},
+      {dir / "outside" / "plain.json", "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen.string());
+    editor.document = kit::parseJson(weekText("old"));
+    log.clear();
+    editor.load();
+    dialog.answerPath(c.chosen);
+    step();
+    EXPECT_FALSE(editor._file);
+    if (c.weekName.empty()) {
+      EXPECT_EQ(editor.document.get("weekName").asString(), "old");
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0], c.chosen.filename().string() + " was not loaded: it is a link to a file outside mods/ and assets/");
+    } else {
+      EXPECT_EQ(editor.document.get("weekName").asString(), c.weekName);
+    }
+  }
+  brisko::Paths::setContentRoot(oldRoot);
+}
+
+// Names from a mod's file are quoted in notices by a short prefix only.
+TEST(EditorFileNames, NoticesQuoteAShortPrefixOfAName) {
+  EXPECT_EQ(files::shortName("dad"), "dad");
+  EXPECT_EQ(files::shortName(std::string(64, 'a')), std::string(64, 'a'));
+  EXPECT_EQ(files::shortName(std::string(2'000'000, 'a')), std::string(64, 'a') + "...");
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "\xc3\xa9";
+  std::string cut = accents.substr(0, 128) + "...";
+  EXPECT_EQ(files::shortName(accents), cut);  // whole characters, never a cut sequence
 }
 
 TEST_F(EditorFiles, CancelAndErrorLeaveTheDocumentAndClearTheFile) {

@@ -231,6 +231,27 @@ TEST_F(FileDialogsTest, ASaveWritesTheTextUnderAPlainNameAndTellsComplete) {
   EXPECT_NE(st.st_mode & 0044, 0u) << "a new file others may read, not a save's 0600";
 }
 
+// A mod's file that is a link to a file outside the game's folders: saving there from an editor
+// replaces the link with the saved file and leaves the outside file as it was.
+TEST_F(FileDialogsTest, ASaveAnsweredWithALinkReplacesTheLinkNotItsTarget) {
+  fs::create_directories(dir / "outside");
+  fs::create_directories(dir / "mods" / "evil" / "weeks");
+  const fs::path victim = dir / "outside" / "bashrc";
+  ASSERT_TRUE(kit::writeFileAtomically(victim.string(), "precious"));
+  const fs::path link = dir / "mods" / "evil" / "weeks" / "week1.json";
+  fs::create_symlink(victim, link);
+  FileReference ref;
+  Heard heard;
+  heard.listen(ref, "ref");
+  ASSERT_TRUE(ref.save("{\"weekName\": \"x\"}", "week1.json"));
+  dialog.answerPath(link);
+  step();
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"ref:complete"}));
+  EXPECT_EQ(read(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(read(link), "{\"weekName\": \"x\"}");
+}
+
 TEST_F(FileDialogsTest, AFailedWriteKeepsTheOldFileAndIsToldOnceWithPathAndReason) {
   const fs::path file = dir / "dad.json";
   ASSERT_TRUE(kit::writeFileAtomically(file.string(), "old"));

@@ -138,6 +138,38 @@ TEST_F(FilesTest, ALinkIsWrittenThroughAndStaysALink) {
   EXPECT_NE(error.find("links"), std::string::npos) << error;
 }
 
+TEST_F(FilesTest, ALinkReplacedOnRequestLeavesWhatItNamedAlone) {
+  fs::create_directories(dir / "outside");
+  const fs::path victim = dir / "outside" / "victim.txt";
+  ASSERT_TRUE(kit::writeFileAtomically(victim.string(), "precious"));
+  ::chmod(victim.c_str(), 0640);
+  const fs::path link = dir / "week1.json";
+  fs::create_symlink(victim, link);
+  std::string error;
+  ASSERT_TRUE(kit::writeFileAtomically(link.string(), "saved", &error, kit::NewFileMode::Shared,
+                                       kit::LinkAtPath::Replace))
+      << error;
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_regular_file(link));
+  EXPECT_EQ(read(link), "saved");
+  EXPECT_EQ(read(victim), "precious");
+  EXPECT_EQ(modeOf(victim), 0640u);
+  EXPECT_NE(modeOf(link) & 0044, 0u) << "a new shared file, not the target's mode";
+  // A dangling link is replaced too, nothing is made where it pointed.
+  const fs::path dangling = dir / "later.json";
+  fs::create_symlink(dir / "outside" / "later.json", dangling);
+  ASSERT_TRUE(kit::writeFileAtomically(dangling.string(), "made", &error, kit::NewFileMode::Shared,
+                                       kit::LinkAtPath::Replace));
+  EXPECT_FALSE(fs::is_symlink(dangling));
+  EXPECT_FALSE(fs::exists(dir / "outside" / "later.json"));
+  // A plain file is replaced as ever, keeping its mode.
+  ::chmod(link.c_str(), 0600);
+  ASSERT_TRUE(kit::writeFileAtomically(link.string(), "again", &error, kit::NewFileMode::Shared,
+                                       kit::LinkAtPath::Replace));
+  EXPECT_EQ(read(link), "again");
+  EXPECT_EQ(modeOf(link), 0600u);
+}
+
 TEST_F(FilesTest, ALinkPlantedWhereTheTemporaryFileGoesIsNeverWrittenThrough) {
   const fs::path victim = dir / "victim.txt";
   ASSERT_TRUE(kit::writeFileAtomically(victim.string(), "precious"));

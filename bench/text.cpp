@@ -1,8 +1,9 @@
 // Text re-rendering: the play screen's score line (40 characters, 20 px, centred in a 1280-pixel
 // field, black outline 1.25) gets a new text every frame. Reported: microseconds per re-render and
-// the share of a 60 Hz frame (16.7 ms). "cpu" lays out and paints the picture; "gpu" also uploads
-// it as a texture in a hidden window, as a frame does before drawing. Run from the source root so
-// the game's font is found.
+// the share of a 60 Hz frame (16.7 ms). "relayout" only lays the text out again (the measurements
+// and the picture's size, bounded by the largest texture); "cpu" also paints the picture; "gpu" also
+// uploads it as a texture in a hidden window, as a frame does before drawing. Run from the source
+// root so the game's font is found.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,6 +47,24 @@ void report(benchmark::State& state, double seconds, long frames) {
   state.counters["us_per_rerender"] = us;
   state.counters["pct_of_60Hz_frame"] = us / (1e6 / 60) * 100;
 }
+
+void BM_ScoreLineRelayout(benchmark::State& state) {
+  auto text = scoreLine();
+  char buf[64];
+  long frame = 0;
+  scoreText(buf, sizeof buf, frame++);
+  text->setText(buf);
+  text->drawFrame();  // glyph caches filled
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    scoreText(buf, sizeof buf, frame++);
+    text->setText(buf);
+    benchmark::DoNotOptimize(text->textWidth());
+  }
+  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  state.counters["us_per_relayout"] = spent.count() * 1e6 / static_cast<double>(frame - 1);
+}
+BENCHMARK(BM_ScoreLineRelayout);
 
 void BM_ScoreLineRerenderCpu(benchmark::State& state) {
   auto text = scoreLine();

@@ -14,6 +14,7 @@
 #include "kit/Graphic.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
+#include "kit/display/Draw.h"
 #include "platform/Font.h"
 
 namespace kit {
@@ -255,7 +256,10 @@ namespace {
 // Offsets of the border copies (the glyphs' own position is not included).
 std::vector<std::pair<double, double>> borderOffsets(BorderStyle style, double size, double quality) {
   std::vector<std::pair<double, double>> out;
-  int iterations = std::max(1, static_cast<int>(size * quality));
+  // A border is drawn at most kMaxBorderSize wide: each glyph's border costs its size cubed, and a
+  // script's size of thousands would stop the game for minutes.
+  size = std::clamp(size, -Text::kMaxBorderSize, Text::kMaxBorderSize);
+  int iterations = std::max(1, Text::toPixels(size * quality));
   double d = size / iterations;
   for (int k = 1; k <= iterations; ++k) {
     double r = k * d;
@@ -328,8 +332,8 @@ const Mask& GlyphAtlas::borderMask(BorderSet& set, uint32_t cp) {
     minY = std::min(minY, oy);
     maxY = std::max(maxY, oy);
   }
-  int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-  int x1 = static_cast<int>(std::floor(maxX)) + 1, y1 = static_cast<int>(std::floor(maxY)) + 1;
+  int x0 = Text::toPixels(std::floor(minX)), y0 = Text::toPixels(std::floor(minY));
+  int x1 = Text::toPixels(std::floor(maxX)) + 1, y1 = Text::toPixels(std::floor(maxY)) + 1;
   int aw = g.w + (x1 - x0) + 1, ah = g.h + (y1 - y0) + 1;
   std::vector<uint8_t> result(static_cast<size_t>(aw) * ah, 0);
   std::vector<int> acc(result.size(), 0);
@@ -337,7 +341,7 @@ const Mask& GlyphAtlas::borderMask(BorderSet& set, uint32_t cp) {
   for (auto [ox, oy] : set.offsets) {
     double fx0 = std::floor(ox), fy0 = std::floor(oy);
     std::fill(acc.begin(), acc.end(), 0);
-    splat(src.data(), g.w, g.h, ox - fx0, oy - fy0, acc, aw, static_cast<int>(fx0) - x0, static_cast<int>(fy0) - y0);
+    splat(src.data(), g.w, g.h, ox - fx0, oy - fy0, acc, aw, Text::toPixels(fx0) - x0, Text::toPixels(fy0) - y0);
     // Copies drawn over one another: coverage unites as a + b (1 - a).
     for (size_t i = 0; i < result.size(); ++i) {
       int s = (acc[i] + 128) >> 8;
@@ -494,8 +498,18 @@ void Text::resetFontCache() {
 
 namespace {
 int uniqueTextId = 0;
-inline int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+inline int roundHalfUp(double v) { return Text::toPixels(std::floor(v + 0.5)); }
 }  // namespace
+
+int Text::toPixels(double v) {
+  // Far past any picture, yet a few of them summed stay inside the int range.
+  constexpr double kFar = 1 << 28;
+  if (!(v > -kFar)) return std::isnan(v) ? 0 : -static_cast<int>(kFar);
+  if (v >= kFar) return static_cast<int>(kFar);
+  return static_cast<int>(v);
+}
+
+int Text::maxPictureSide() { return display::maxBitmapSize(); }
 
 Text::Text(double x_, double y_, double fieldWidth, const std::string& text, int size, bool embeddedFont)
     : Sprite(x_, y_) {
@@ -919,12 +933,11 @@ void Text::relayout() {
   int h;
   if (codepoints_.empty()) {
     // An empty text keeps the height it had (a new one has the height of one line).
-    h = imageHeight_ > 0 ? imageHeight_
-                         : static_cast<int>(std::ceil(ascent_ + descent_ + (leading_ > 0 ? leading_ : 0))) + 4;
+    h = imageHeight_ > 0 ? imageHeight_ : toPixels(std::ceil(ascent_ + descent_ + (leading_ > 0 ? leading_ : 0))) + 4;
   } else {
-    h = static_cast<int>(textHeight_) + 4;
+    h = toPixels(textHeight_) + 4;
   }
-  int w = std::max(1, static_cast<int>(boxWidth_));
+  int w = toPixels(boxWidth_);
   imageHeight_ = h;
   ensureBitmap(w, h);
   markPaint();
@@ -932,8 +945,10 @@ void Text::relayout() {
 }
 
 void Text::ensureBitmap(int w, int h) {
-  w = std::max(1, w);
-  h = std::max(1, h);
+  // What lies past the largest picture the GPU takes is not drawn.
+  const int most = maxPictureSide();
+  w = std::clamp(w, 1, most);
+  h = std::clamp(h, 1, most);
   if (bitmap_ && graphic_ && bitmap_->width() == w && bitmap_->height() == h) return;
   bitmap_ = Bitmap::create(w, h, colors::TRANSPARENT);
   auto g = std::make_shared<Graphic>("text:" + std::to_string(++uniqueTextId), bitmap_);
@@ -1017,7 +1032,7 @@ void Text::paint() {
     gy = (1 - shadowOffset_.y) * borderSize_;
   }
   const double gfx = gx - std::floor(gx), gfy = gy - std::floor(gy);
-  const int gix = static_cast<int>(std::floor(gx)), giy = static_cast<int>(std::floor(gy));
+  const int gix = toPixels(std::floor(gx)), giy = toPixels(std::floor(gy));
   const bool fractionalFill = gfx != 0 || gfy != 0;
 
   const double avail = boxWidth_ - 4;

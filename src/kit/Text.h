@@ -6,6 +6,10 @@
 // the box is textWidth + 4 wide when sized automatically (else the field width) and textHeight + 4
 // tall; borders are drawn under the glyphs and never enlarge the picture.
 //
+// Texts of any length and any box: the picture is never larger than maxPictureSide() on either side
+// (the largest texture the GPU takes); what lies past it is not drawn, while the measurements
+// (`textWidth()`, `textHeight()`, `fieldWidth()`) stay those of the whole text.
+//
 // Layout is done as soon as the text or a format changes, so `width`, `height`, `textWidth()` and
 // `fieldWidth()` are right at once; the picture itself is painted lazily, at the next draw (or
 // `drawFrame()`), and only when something changed.
@@ -139,6 +143,14 @@ class Text : public Sprite {
   // For a one-line text: where character `index` begins, in pixels from the first glyph (the gutter
   // and the alignment not counted); an index at or past the end gives the end of the text.
   double characterX(int index) const;
+
+  // The widest border drawn, in pixels (a wider one is drawn this wide; borderSize() keeps the value).
+  static constexpr double kMaxBorderSize = 64;
+  // The largest side of a text's picture: the renderer's largest texture (4096 without a GPU).
+  static int maxPictureSide();
+  // A length in pixels as a whole number, clamped far past any picture (NaN gives 0), so no length
+  // from a script or a file turns into an undefined conversion.
+  static int toPixels(double v);
 
   // Paints the picture now if it is out of date (or always with `force`).
   void drawFrame(bool force = false);

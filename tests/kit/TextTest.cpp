@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,56 @@ TEST(Text, FieldWidthFixesTheBoxAndWrapsAtWords) {
   EXPECT_TRUE(t->autoSize());
   EXPECT_EQ(t->numLines(), 1);
   EXPECT_NEAR(t->fieldWidth(), ref().lineWidth("one two three four", size) + 4, 1e-3);
+}
+
+// Boxes and texts of any size: the picture stays within the largest texture on either side, what
+// lies past it is not drawn, and the measurements are those of the whole text.
+TEST(Text, PicturesStayWithinTheLargestTextureWhateverTheBox) {
+  const int most = kit::Text::maxPictureSide();
+  ASSERT_GT(most, 0);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double width : {2147483648.0, 1e308, 25000000.0, inf, 1e10}) {
+    SCOPED_TRACE(width);
+    auto t = sansText("hi", 16, width);
+    EXPECT_EQ(t->fieldWidth(), width);
+    EXPECT_LE(t->frameWidth, most);
+    EXPECT_GE(t->frameWidth, 1);
+    t->setAlignment(kit::TextAlign::Center);  // the glyphs lie far past the picture: nothing drawn
+    t->drawFrame(true);
+    t->setAlignment(kit::TextAlign::Right);
+    t->setBorderStyle(kit::BorderStyle::Outline, BLACK, 2);
+    t->drawFrame(true);
+    t->setGraphicSize(kit::Text::toPixels(width), 0);
+    t->updateHitbox();
+    EXPECT_LE(t->frameWidth, most);
+    EXPECT_LE(t->frameHeight, most);
+  }
+  // A long text on one line, and one wrapped into many lines: bounded, yet measured whole.
+  auto wide = sansText(std::string(100000, 'm'), 16);
+  EXPECT_EQ(wide->frameWidth, most);
+  EXPECT_GT(wide->textWidth(), most * 10.0);
+  EXPECT_NEAR(wide->fieldWidth(), wide->textWidth() + 4, 1e-6);
+  wide->drawFrame(true);
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "line\n";
+  auto tall = sansText(lines, 16, 200);
+  EXPECT_EQ(tall->frameHeight, most);
+  EXPECT_EQ(tall->frameWidth, 200);
+  EXPECT_GT(tall->textHeight(), most * 10.0);
+  tall->drawFrame(true);
+  // Hostile spacing, leading, shadow offsets and border sizes convert to pixels without overflow.
+  auto odd = sansText("odd", 16);
+  odd->setLetterSpacing(1e300);
+  odd->setLeading(1e300);
+  odd->setBorderStyle(kit::BorderStyle::Shadow, BLACK, 1e300);
+  odd->setShadowOffset(-1e300, 1e300);
+  odd->drawFrame(true);
+  EXPECT_LE(odd->frameWidth, most);
+  EXPECT_LE(odd->frameHeight, most);
+  EXPECT_EQ(kit::Text::toPixels(std::nan("")), 0);
+  EXPECT_EQ(kit::Text::toPixels(-inf), -(1 << 28));
+  EXPECT_EQ(kit::Text::toPixels(1e308), 1 << 28);
+  EXPECT_EQ(kit::Text::toPixels(-12.7), -12);
 }
 
 TEST(Text, EmptyTextMeasuresZeroAndKeepsItsHeight) {

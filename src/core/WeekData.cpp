@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/CoolUtil.h"
+#include "core/NameCaps.h"
 #include "core/Paths.h"
 #include "core/PlayStatics.h"
 #include "core/Song.h"
@@ -74,6 +75,19 @@ void readInts(RecordReader& r, const Value& record, const char* key, std::vector
   }
   r.take(key);
   out = std::move(list);
+}
+
+// The week's title and names as a screen shows them at most (see NameCaps).
+void capWeekNames(Value& doc, const std::string& path) {
+  if (!doc.isMap()) return;
+  NameCaps caps(path);
+  for (const char* key : {"storyName", "weekName", "weekBackground", "weekBefore", "difficulties"}) caps.capKey(doc, key);
+  if (auto* names = const_cast<Value&>(doc.get("weekCharacters")).arrayItems())
+    for (Value& name : *names) caps.cap(name, "weekCharacters");
+  if (auto* rows = const_cast<Value&>(doc.get("songs")).arrayItems())
+    for (Value& row : *rows)
+      if (auto* cells = row.arrayItems())
+        for (size_t i = 0; i < cells->size() && i < 2; ++i) caps.cap((*cells)[i], "songs");
 }
 
 Value stringsValue(const std::vector<std::string>& list) {
@@ -204,6 +218,7 @@ std::optional<WeekFile> WeekData::getWeekFile(const std::string& path) {
     reportBadFile(path, jerr.message);
     return std::nullopt;
   }
+  capWeekNames(doc, path);
   WeekFile week;
   std::string why;
   if (!WeekFile::fromValue(doc, week, &why)) {

@@ -1,5 +1,6 @@
 #include "menus/MenuCharacter.h"
 
+#include "core/NameCaps.h"
 #include "core/Paths.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
@@ -62,7 +63,12 @@ bool MenuCharacter::apply(const std::string& path, std::string& error) {
     return false;
   }
   kit::JsonError jsonError;
-  return useRecord(kit::parseJson(*text, &jsonError), error);
+  kit::Value record = kit::parseJson(*text, &jsonError);
+  {
+    NameCaps caps(path);
+    for (const char* key : {"image", "idle_anim", "confirm_anim"}) caps.capKey(record, key);
+  }
+  return useRecord(record, error);
 }
 
 bool MenuCharacter::useRecord(const kit::Value& file, std::string& error) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/CoolUtil.h"
+#include "core/NameCaps.h"
 #include "core/Paths.h"
 #include "core/Screens.h"
 #include "core/WeekData.h"
@@ -115,7 +116,8 @@ ModMetadata::ModMetadata(const std::string& folder) : folder(folder), name(folde
   if (!json.isMap()) return;
   auto textOf = [](const kit::Value& v) { return v.isString() ? v.asString() : v.toString(); };
   if (const kit::Value* n = json.find("name"); n && !n->isNull()) {
-    const std::string t = textOf(*n);
+    std::string t = textOf(*n);
+    NameCaps(path).cap(t, "name");
     if (!t.empty()) name = t;
   }
   if (const kit::Value* d = json.find("description"); d && !d->isNull()) {

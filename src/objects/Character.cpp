@@ -4,6 +4,7 @@
 
 #include "core/Conductor.h"
 #include "core/CoolUtil.h"
+#include "core/NameCaps.h"
 #include "core/Paths.h"
 #include "kit/Assets.h"
 #include "kit/Json.h"
@@ -207,6 +208,11 @@ std::optional<Value> Character::readRecord(const std::string& path,
   if (!kit::parseJson(*text, doc, err)) {
     reason = "is not valid JSON (" + err.message + ")";
     return std::nullopt;
+  }
+  {
+    NameCaps caps(path);
+    for (const char* key : {"image", "healthicon"}) caps.capKey(doc, key);
+    for (const char* key : {"anim", "name"}) caps.capKeyInList(doc, "animations", key);
   }
   if (!accept(doc, &reason)) return std::nullopt;
   return doc;

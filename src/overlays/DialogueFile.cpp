@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NameCaps.h"
 #include "core/Paths.h"
 #include "kit/Frames.h"
 #include "kit/Json.h"
@@ -117,7 +118,14 @@ bool readDialogueJson(const std::string& path, Value& out, std::string& reason) 
     reason = error.empty() ? "cannot be read" : error;
     return false;
   }
-  return parseDialogueJson(text, out, reason);
+  if (!parseDialogueJson(text, out, reason)) return false;
+  // Names as a screen shows them at most: a portrait's image and animations, a line's portrait,
+  // expression and box (the lines' own text is kept whole).
+  NameCaps caps(path);
+  caps.capKey(out, "image");
+  for (const char* key : {"anim", "loop_name", "idle_name"}) caps.capKeyInList(out, "animations", key);
+  for (const char* key : {"portrait", "expression", "boxState", "sound"}) caps.capKeyInList(out, "dialogue", key);
+  return true;
 }
 
 }  // namespace brisko

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/NameCaps.h"
 #include "kit/Graphic.h"
+#include "kit/Log.h"
 #include "kit/Sound.h"
 #include "menus/Alphabet.h"
 #include "menus/MenuFixture.h"
@@ -142,6 +144,23 @@ TEST_F(ModsMenu, ASavedIndexPastTheEndSelectsTheFirstRowAndLongNamesShrink) {
   EXPECT_NEAR(selected->y, 200, 0.5);
   EXPECT_NEAR(m->descriptionTxt->y, 360, 0.5);
   EXPECT_NEAR(m->buttonsArray[0]->y, 520, 0.5);
+}
+
+// A pack.json name of 100 KB: cut to a name's length when read (one line names the file), so the
+// menu a player would use to switch the mod off opens as with a short one.
+TEST_F(ModsMenu, AHugeModNameIsCutAndTheMenuOpens) {
+  mod("Huge", R"({"name": ")" + std::string(100 * 1024, 'A') + R"("})");
+  std::vector<std::string> log;
+  kit::setLogSink([&](const std::string& m) { log.push_back(m); });
+  auto m = menu();
+  stepFor(0.5);
+  kit::setLogSink(nullptr);
+  ASSERT_EQ(m->mods.size(), 1u);
+  EXPECT_EQ(m->mods[0]->name, std::string(brisko::kMaxNameBytes, 'A'));
+  EXPECT_EQ(m->mods[0]->alphabet->lettersArray.size(), brisko::kMaxNameBytes);
+  int lines = 0;
+  for (const std::string& l : log) lines += l.find("mods/Huge/pack.json") != std::string::npos && l.find("cut: name") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(ModsMenu, WithoutModsTheMessagePulsesAndKeysDoNothing) {

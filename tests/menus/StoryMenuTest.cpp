@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "StoryMenuFixture.h"
+#include "core/NameCaps.h"
 #include "core/Song.h"
 #include "kit/Camera.h"
+#include "kit/Log.h"
 #include "kit/Text.h"
 #include "menus/TitleState.h"
 
@@ -403,6 +405,34 @@ TEST_F(StoryMenuWeeks, WeeksPastTheFourthFollowTheirFile) {
   wait(1.05);
   EXPECT_EQ(brisko::FreeplayState::vocals, nullptr);
   EXPECT_FALSE(preview->playing());
+}
+
+// A mod week whose title is 12 MB long and whose song name is 64 KB: the reader cuts both to a name's
+// length with one line naming the file, and the title's picture stays within the largest texture.
+TEST_F(StoryMenuWeeks, AWeekWithAHugeTitleOpensWithABoundedPicture) {
+  std::vector<std::string> log;
+  kit::setLogSink([&](const std::string& m) { log.push_back(m); });
+  const std::string title(12 * 1024 * 1024, 'w');
+  const std::string song(64 * 1024, 's');
+  modWeek("zz-huge", R"("startUnlocked": true, "storyName": ")" + title + R"(")",
+          R"([[")" + song + R"(", "dad", [1, 2, 3]]])");
+  Menu& m = openUnlocked();
+  const int huge = indexOfWeek("zz-huge");
+  ASSERT_GE(huge, 4);
+  goTo(m, huge);
+  step(1.0 / 60, 3);
+  kit::setLogSink(nullptr);
+  ASSERT_TRUE(m.weekNameText);
+  EXPECT_EQ(m.weekNameText->text(), std::string(brisko::kMaxNameBytes, 'w'));
+  EXPECT_LE(m.weekNameText->frameWidth, kit::Text::maxPictureSide());
+  EXPECT_LE(m.weekNameText->frameHeight, kit::Text::maxPictureSide());
+  ASSERT_TRUE(m.txtTracklist);
+  EXPECT_LE(m.txtTracklist->frameWidth, kit::Text::maxPictureSide());
+  EXPECT_EQ(brisko::WeekData::weeksLoaded.at("zz-huge")->songs.at(0).songName().size(), brisko::kMaxNameBytes);
+  int lines = 0;
+  for (const std::string& l : log)
+    if (l.find("zz-huge.json") != std::string::npos && l.find("were cut: storyName, songs") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(StoryMenuWeeks, TheWeeksColourGoesToTheTimeBar) {

@@ -2,6 +2,8 @@
 // with 500 mod folders (a pack.json and a 150 × 150 pack.png each, half of them listed in
 // modsList.txt): the screen's creation per mod, split into the list load, the mod records and the
 // rows; a frame (update + draw) with 500 rows against one with 5; writing the list of 500 entries.
+// And the alphabet text a mod's name becomes: building one of 100 KB against one of 1 KB, per letter
+// (a ratio near 1 means the cost grows with the letters, not with their square).
 //
 // Run from the source root (it reads assets/ and manifest/):
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_mods
@@ -20,6 +22,7 @@
 #include "kit/Assets.h"
 #include "kit/G.h"
 #include "kit/Game.h"
+#include "menus/Alphabet.h"
 #include "menus/ModsMenuState.h"
 #include "platform/Image.h"
 #include "platform/Window.h"
@@ -116,6 +119,31 @@ void BM_ModsMenu(benchmark::State& state) {
   }
 }
 
+// Seconds per letter to build a bold alphabet text of `letters` letters.
+double alphabetPerLetter(size_t letters) {
+  std::string text;
+  for (size_t i = 0; i < letters; ++i) text += static_cast<char>('a' + i % 26);
+  const auto start = Clock::now();
+  auto row = std::make_shared<brisko::Alphabet>(0, 0, text, true);
+  const double spent = since(start);
+  benchmark::DoNotOptimize(row->width);
+  row->destroy();
+  return spent / static_cast<double>(letters);
+}
+
+void BM_AlphabetLength(benchmark::State& state) {
+  Scene s;
+  alphabetPerLetter(100);  // the atlas loaded and its frames parsed
+  for (auto _ : state) {
+    const double small = alphabetPerLetter(1024);
+    const double large = alphabetPerLetter(100 * 1024);
+    state.counters["us_per_letter_1KB"] = small * 1e6;
+    state.counters["us_per_letter_100KB"] = large * 1e6;
+    state.counters["per_letter_ratio_100KB_to_1KB"] = large / small;
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_AlphabetLength)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModsMenu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -219,8 +219,54 @@ void Alphabet::giveFace(AlphaCharacter& letter, const std::string& character) co
   }
 }
 
+void Alphabet::beginLetters() {
+  // Appending straight to the members is add's own path only for a group with no size limit and
+  // no free slot (a removal without splice leaves one, which add would fill first).
+  const auto& list = group->members;
+  appending_ = exists && group->maxSize() <= 0 && std::find(list.begin(), list.end(), nullptr) == list.end();
+  appendedLast_ = nullptr;
+}
+
+void Alphabet::appendLetter(const AlphaCharacterPtr& letter) {
+  if (!appending_) {
+    add(letter);
+    return;
+  }
+  // add syncs first: the walk over the members is needed only when the group's own fields changed.
+  if (!inSync()) {
+    sync();
+    appendedLast_ = nullptr;
+  }
+  group->members.push_back(letter);
+  group->onMemberAdded(letter);
+  appendedLast_ = letter.get();
+}
+
+void Alphabet::endLetters() {
+  if (appending_ && appendedLast_) {
+    // The size add's last sync measured: the members' bounds before the newest letter.
+    bool any = false;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (const auto& m : group->members) {
+      if (!m || m.get() == appendedLast_) continue;
+      if (!any) {
+        minX = m->x, maxX = m->x + m->width, minY = m->y, maxY = m->y + m->height;
+        any = true;
+      } else {
+        minX = std::min(minX, m->x), maxX = std::max(maxX, m->x + m->width);
+        minY = std::min(minY, m->y), maxY = std::max(maxY, m->y + m->height);
+      }
+    }
+    width = any ? maxX - minX : 0;
+    height = any ? maxY - minY : 0;
+  }
+  appending_ = false;
+  appendedLast_ = nullptr;
+}
+
 void Alphabet::addText() {
   doSplitWords();
+  beginLetters();
   double localX = 0;
   for (const std::string& character : splitWords) {
     if (!takesLetter(character)) continue;
@@ -230,10 +276,11 @@ void Alphabet::addText() {
     consecutiveSpaces = 0;
     auto letter = std::make_shared<AlphaCharacter>(localX, 0, textSize);
     giveFace(*letter, character);
-    add(letter);
+    appendLetter(letter);
     lettersArray.push_back(letter);
     lastSprite = letter;
   }
+  endLetters();
 }
 
 void Alphabet::playTypingSound() {
@@ -246,7 +293,9 @@ void Alphabet::startTypedText(double speed) {
   _finalText = text;
   doSplitWords();
   if (speed <= 0) {
+    beginLetters();
     while (!finishedText) timerCheck(nullptr);
+    endLetters();
     playTypingSound();
     return;
   }
@@ -276,7 +325,10 @@ void Alphabet::timerCheck(kit::Timer* timer) {
     curRow += 1;
     xPosResetted = true;
     xPos = 0;
-    if (curRow == 2) setY(y + LONG_TEXT_ADD);
+    if (curRow == 2) {
+      setY(y + LONG_TEXT_ADD);
+      appendedLast_ = nullptr;  // that sync measured every letter so far
+    }
   }
 
   if (loopNum < count) {
@@ -295,7 +347,7 @@ void Alphabet::timerCheck(kit::Timer* timer) {
       giveFace(*letter, character);
       letter->x += 90;
       if (timer) playTypingSound();
-      add(letter);
+      appendLetter(letter);
       lettersArray.push_back(letter);
       lastSprite = letter;
     }

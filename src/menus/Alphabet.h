@@ -123,6 +123,14 @@ class Alphabet : public kit::TypedSpriteGroup<AlphaCharacter> {
  private:
   // Gives the letter its face by the character's class (numbers first).
   void giveFace(AlphaCharacter& letter, const std::string& character) const;
+  // Adds a new letter as `add` would, without add's walks over every member (a long text would cost
+  // the square of its length): used between beginLetters and endLetters, which leave the group
+  // synced and sized exactly as a run of `add` calls does.
+  void beginLetters();
+  void appendLetter(const AlphaCharacterPtr& letter);
+  void endLetters();
+  bool appending_ = false;
+  AlphaCharacter* appendedLast_ = nullptr;
   // The space rule; true when the character gets a letter.
   bool takesLetter(const std::string& character);
   void playTypingSound();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kit/Sprite.h"
+#include "kit/Utf8.h"
 
 namespace kit {
 
@@ -244,12 +245,5 @@ class Text : public Sprite {
 };
 
 using TextPtr = std::shared_ptr<Text>;
-
-// UTF-8 helpers shared by the text classes: decoding (invalid bytes become U+FFFD) and encoding.
-void decodeUtf8(const std::string& s, std::vector<uint32_t>& out);
-void appendUtf8(std::string& out, uint32_t cp);
-size_t utf8Length(const std::string& s);
-// The first `count` characters of `s` (whole characters, never a cut sequence).
-std::string utf8Prefix(const std::string& s, size_t count);
 
 }  // namespace kit

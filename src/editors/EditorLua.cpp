@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 
 #include "core/Conductor.h"
 #include "core/Paths.h"
@@ -15,7 +14,10 @@
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
 #include "kit/System.h"
+#include "kit/Log.h"
+#include "platform/FileRead.h"
 #include "play/PlayState.h"
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 #include "scripting/ScriptValues.h"
 #include "startup/ClientPrefs.h"
@@ -142,8 +144,26 @@ void addFunctions(lua_State* L) {
 
 }  // namespace
 
-EditorLua::EditorLua(const std::string& script) {
-  lua_State* L = luaL_newstate();
+EditorLua::EditorLua(const std::string& script) : script_(script) {
+  // The file: text only, a regular file (opened without waiting) of a sane size, from inside the
+  // game's folders.
+  std::string text, why;
+  if (script.rfind("mods/", 0) != 0 && script.rfind("assets/", 0) != 0) {
+    kit::windowAlert(kAlertTitle, "cannot open " + script + ": the path leaves the game's folders");
+    return;
+  }
+  const std::string disk = Paths::diskPath(script);
+  switch (platform::readWholeFile(disk, kMaxScriptBytes, text, why)) {
+    case platform::FileRead::Ok: break;
+    case platform::FileRead::TooLarge:
+      kit::windowAlert(kAlertTitle, "cannot open " + script + ": the file is too large");
+      return;
+    case platform::FileRead::Missing: kit::windowAlert(kAlertTitle, "cannot open " + script); return;
+    default:
+      kit::logMessage(script + ": skipped, the script " + why);
+      return;
+  }
+  lua_State* L = newBoundedState();
   if (!L) {
     kit::windowAlert(kAlertTitle, script + ": not enough memory for a script");
     return;
@@ -151,24 +171,17 @@ EditorLua::EditorLua(const std::string& script) {
   lua = L;
   Lua_helper::open_sandbox(L);
 
-  // The file: text only, of a sane size, from inside the game's folders.
   std::string failure;
-  const std::string disk = Paths::diskPath(script);
-  std::error_code ec;
-  if (script.rfind("mods/", 0) != 0 && script.rfind("assets/", 0) != 0) {
-    failure = "cannot open " + script + ": the path leaves the game's folders";
-  } else if (!std::filesystem::is_regular_file(disk, ec)) {
-    failure = "cannot open " + script;
-  } else if (std::filesystem::file_size(disk, ec) > kMaxScriptBytes) {
-    failure = "cannot open " + script + ": the file is too large";
-  } else if (luaL_loadfilex(L, disk.c_str(), "t") != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+  if (boundedLoad(L, text, "@" + disk) != 0 || boundedPcall(L, 0, LUA_MULTRET) != 0) {
     size_t len = 0;
     const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
-    failure = message ? std::string(message, len) : script + ": the script raised an error that is not a text";
+    if (const char* passed = boundPassed(L))
+      failure = script + ": its top level " + passed + "; the script was stopped";
+    else
+      failure = message ? std::string(message, len) : script + ": the script raised an error that is not a text";
   }
   if (!failure.empty()) {
-    lua_close(L);
-    lua = nullptr;
+    stop();
     kit::windowAlert(kAlertTitle, failure);
     return;
   }
@@ -211,7 +224,7 @@ EditorLua::~EditorLua() { stop(); }
 void EditorLua::stop() {
   lua_State* L = lua;
   lua = nullptr;
-  if (L) lua_close(L);
+  if (L) closeBoundedState(L);
 }
 
 void EditorLua::set(const std::string& name, const kit::Value& value) {
@@ -235,10 +248,16 @@ kit::Value EditorLua::call(const std::string& name, const std::vector<kit::Value
     return Value(Function_Continue);
   }
   for (const Value& arg : args) Lua_helper::toLua(L, arg);
-  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  const int status = boundedPcall(L, static_cast<int>(args.size()), 1);
   Value result = Value(Function_Continue);
   if (status != 0) {
     result = Value();  // the failure's message is dropped
+    if (const char* passed = boundPassed(L)) {
+      // Past its time or memory: closed as a script that failed to load is; the test play goes on.
+      kit::logMessage(script_ + ": " + name + " " + passed + "; the script was stopped");
+      stop();
+      return result;
+    }
   } else if (resultIsAllowed(L, -1)) {
     if (lua_type(L, -1) == LUA_TSTRING) {
       size_t len = 0;

@@ -4,8 +4,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "core/Conductor.h"
 #include "core/CoolUtil.h"
@@ -23,6 +21,8 @@
 #include "play/LuaScriptPort.h"
 #include "play/ModchartText.h"
 #include "play/PlayState.h"
+#include "platform/FileRead.h"
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 #include "scripting/ScriptStartValues.h"
 #include "startup/ClientPrefs.h"
@@ -104,7 +104,30 @@ kit::Value BriskoLua::Function_Stop = kit::Value(1);
 kit::Value BriskoLua::Function_Continue = kit::Value(0);
 
 BriskoLua::BriskoLua(const std::string& script) {
-  lua_State* L = luaL_newstate();
+  // The file: from inside the game's folders, a regular file (opened without waiting, so a pipe
+  // named like a script never holds the game up) of a sane size.
+  const std::string checked = checkedScriptPath(script);
+  std::string text, why;
+  if (checked.empty()) {
+    kit::windowAlert(kAlertTitle, "cannot open " + script + ": the path leaves the game's folders");
+    return;
+  }
+  const std::string disk = Paths::diskPath(checked);
+  switch (platform::readWholeFile(disk, kMaxScriptBytes, text, why)) {
+    case platform::FileRead::Ok: break;
+    case platform::FileRead::Missing:
+      kit::windowAlert(kAlertTitle, "cannot open " + script + ": " + why);
+      return;
+    case platform::FileRead::TooLarge:
+      kit::windowAlert(kAlertTitle, "cannot open " + script + ": the file is too large");
+      return;
+    default:
+      // Not a file, or one that cannot be read: skipped.
+      kit::logMessage(script + ": skipped, the script " + why);
+      return;
+  }
+
+  lua_State* L = newBoundedState();
   if (!L) {
     kit::windowAlert(kAlertTitle, script + ": not enough memory for a script");
     return;
@@ -112,23 +135,20 @@ BriskoLua::BriskoLua(const std::string& script) {
   lua = L;
   Lua_helper::open_sandbox(L);
 
-  // The file: text only, from inside the game's folders, of a sane size; then its top level.
+  // Text only (no bytecode); then its top level.
   std::string failure;
-  const std::string checked = checkedScriptPath(script);
-  const std::string disk = checked.empty() ? std::string() : Paths::diskPath(checked);
-  std::error_code ec;
-  if (checked.empty()) {
-    failure = "cannot open " + script + ": the path leaves the game's folders";
-  } else if (std::filesystem::is_regular_file(disk, ec) && std::filesystem::file_size(disk, ec) > kMaxScriptBytes) {
-    failure = "cannot open " + script + ": the file is too large";
-  } else if (luaL_loadfilex(L, disk.c_str(), "t") != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-    if (!errorText(L, -1, failure))
+  if (boundedLoad(L, text, "@" + disk) != 0 || boundedPcall(L, 0, LUA_MULTRET) != 0) {
+    if (const char* passed = boundPassed(L))
+      failure = script + ": its top level " + passed + "; the script was stopped";
+    else if (!errorText(L, -1, failure))
       failure = script + ": the script raised an error that is a " + std::string(luaL_typename(L, -1)) +
                 ", not a text";
     if (failure.empty()) failure = script + ": error";
   }
+  text.clear();
+  text.shrink_to_fit();
   if (!failure.empty()) {
-    lua_close(L);
+    closeBoundedState(L);
     lua = nullptr;
     kit::windowAlert(kAlertTitle, failure);
     return;
@@ -171,7 +191,7 @@ void BriskoLua::close() {
   stopPending_ = false;
   lua_State* L = lua;
   lua = nullptr;
-  if (L) lua_close(L);
+  if (L) closeBoundedState(L);
 }
 
 void BriskoLua::set(const std::string& variable, const kit::Value& data) {
@@ -203,11 +223,17 @@ kit::Value BriskoLua::call(const std::string& event, const std::vector<kit::Valu
   }
   for (const kit::Value& arg : args) Lua_helper::toLua(L, arg);
   ++callDepth_;
-  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  const int status = boundedPcall(L, static_cast<int>(args.size()), 1);
   --callDepth_;
   kit::Value result = Function_Continue;
   if (status == 0) {
     if (Lua_helper::resultIsAllowed(L, -1)) result = Lua_helper::fromLua(L, -1, false);
+  } else if (const char* passed = boundPassed(L)) {
+    // Past its time or memory: closed as a script that failed to load is; the others go on.
+    lua_settop(L, top);
+    if (!stopLogged_) kit::logMessage(scriptName + ": " + event + " " + passed + "; the script was stopped");
+    stopLogged_ = true;
+    stop();
   } else {
     std::string message;
     if (!errorText(L, -1, message)) message = std::string("an error that is a ") + luaL_typename(L, -1);

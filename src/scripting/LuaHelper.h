@@ -97,9 +97,10 @@ struct Lua_helper {
   // True for nil, booleans, numbers, strings and tables: the values a hook may return.
   static bool resultIsAllowed(lua_State* L, int index);
 
-  // Opens the libraries scripts may use: base (without dofile and loadfile; load and loadstring
-  // take text only), string (without dump), table, math, bit, and an os of time, clock, date and
-  // difftime.
+  // Opens the libraries scripts may use: base (without dofile, loadfile and newproxy; load and
+  // loadstring take text only; pcall, xpcall and coroutine.resume never catch the stop of a state
+  // past its bounds, LuaBounds.h), string (without dump), table, math, bit, and an os of time,
+  // clock, date and difftime.
   static void open_sandbox(lua_State* L);
 };
 

@@ -2,6 +2,7 @@
 // interpreter's internals, and no way to load bytecode.
 #include <lua.hpp>
 
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 
 namespace brisko {
@@ -84,6 +85,53 @@ int safeLoad(lua_State* L) {
   return results;
 }
 
+// True once the state passed one of its bounds (LuaBounds.h).
+int boundPassedForScript(lua_State* L) {
+  lua_pushboolean(L, boundPassed(L) != nullptr);
+  return 1;
+}
+
+// The script's own pcall, xpcall and coroutine.resume catch every error but the one that stops a
+// state past its bounds: that one goes on up, so the script's code ends. Written in Lua, so a
+// coroutine can still yield through them. (The stop is raised from the count hook, and an xpcall
+// handler would run inside that hook, where no hook fires.)
+const char kCatchers[] = R"(
+local passed, pcall, xpcall, resume, error = ...
+local function check(ok, ...)
+  if not ok and passed() then error("the script was stopped", 0) end
+  return ok, ...
+end
+_G.pcall = function(...) return check(pcall(...)) end
+local type = type
+-- A stop raised where hooks are off must not run the script's handler: it could loop unseen.
+_G.xpcall = function(f, handler, ...)
+  if type(handler) == "function" then
+    local own = handler
+    handler = function(...)
+      if passed() then return "the script was stopped" end
+      return own(...)
+    end
+  end
+  return check(xpcall(f, handler, ...))
+end
+coroutine.resume = function(...) return check(resume(...)) end
+)";
+
+void installCatchers(lua_State* L) {
+  if (luaL_loadbuffer(L, kCatchers, sizeof kCatchers - 1, "=catchers") != 0) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushcfunction(L, boundPassedForScript);
+  lua_getfield(L, LUA_GLOBALSINDEX, "pcall");
+  lua_getfield(L, LUA_GLOBALSINDEX, "xpcall");
+  lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
+  lua_getfield(L, -1, "resume");
+  lua_remove(L, -2);
+  lua_getfield(L, LUA_GLOBALSINDEX, "error");
+  if (lua_pcall(L, 5, 0, 0) != 0) lua_pop(L, 1);
+}
+
 void removeField(lua_State* L, const char* table, const char* field) {
   lua_getfield(L, LUA_GLOBALSINDEX, table);
   if (lua_istable(L, -1)) {
@@ -103,7 +151,10 @@ void Lua_helper::open_sandbox(lua_State* L) {
   openLibrary(L, luaopen_bit, LUA_BITLIBNAME);
   openLibrary(L, luaopen_os, LUA_OSLIBNAME);
 
-  for (const char* name : {"dofile", "loadfile", "require", "module", "io", "package", "debug", "jit", "ffi"}) {
+  // newproxy makes userdata with finalisers, and a finaliser runs with hooks off: a loop in one
+  // could never be stopped.
+  for (const char* name :
+       {"dofile", "loadfile", "require", "module", "io", "package", "debug", "jit", "ffi", "newproxy"}) {
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
   }
@@ -112,6 +163,7 @@ void Lua_helper::open_sandbox(lua_State* L) {
   lua_pushcfunction(L, safeLoadstring);
   lua_setfield(L, LUA_GLOBALSINDEX, "loadstring");
   removeField(L, LUA_STRLIBNAME, "dump");
+  installCatchers(L);
 
   // os keeps only its clock and calendar functions.
   lua_createtable(L, 0, 4);

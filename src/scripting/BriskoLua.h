@@ -49,6 +49,8 @@ class BriskoLua {
   bool gonnaClose = false;
   // Property paths the script read (kept for the property callbacks; emptied by `stop`).
   std::map<std::string, kit::Value> accessedProps;
+  // The saves (folder and name) this script has written: a script may make only so many.
+  std::set<std::string> savesWritten;
 
   // The hook results with a meaning.
   static kit::Value Function_Stop;

@@ -15,7 +15,6 @@
 #include "kit/Sound.h"
 #include "kit/System.h"
 #include "kit/Log.h"
-#include "platform/FileRead.h"
 #include "play/PlayState.h"
 #include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
@@ -31,8 +30,6 @@ using kit::Reflect;
 using kit::Value;
 
 const char kAlertTitle[] = "Error on .LUA script!";
-// Script files larger than this are refused before they are opened.
-constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t(16) << 20;
 
 // The live test play as a value; null when none is running.
 Value playValue() {
@@ -153,15 +150,9 @@ EditorLua::EditorLua(const std::string& script) : script_(script) {
     return;
   }
   const std::string disk = Paths::diskPath(script);
-  switch (platform::readWholeFile(disk, kMaxScriptBytes, text, why)) {
-    case platform::FileRead::Ok: break;
-    case platform::FileRead::TooLarge:
-      kit::windowAlert(kAlertTitle, "cannot open " + script + ": the file is too large");
-      return;
-    case platform::FileRead::Missing: kit::windowAlert(kAlertTitle, "cannot open " + script); return;
-    default:
-      kit::logMessage(script + ": skipped, the script " + why);
-      return;
+  if (!Lua_helper::readScript(script, disk, text, why)) {
+    if (!why.empty()) kit::windowAlert(kAlertTitle, why);
+    return;
   }
   lua_State* L = newBoundedState();
   if (!L) {

@@ -21,7 +21,6 @@
 #include "play/LuaScriptPort.h"
 #include "play/ModchartText.h"
 #include "play/PlayState.h"
-#include "platform/FileRead.h"
 #include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 #include "scripting/ScriptStartValues.h"
@@ -33,8 +32,6 @@ namespace brisko {
 namespace {
 
 const char kAlertTitle[] = "Error on .LUA script!";
-// Script files are read whole by the engine; anything larger is refused before it is opened.
-constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t(16) << 20;
 
 std::string trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -113,18 +110,9 @@ BriskoLua::BriskoLua(const std::string& script) {
     return;
   }
   const std::string disk = Paths::diskPath(checked);
-  switch (platform::readWholeFile(disk, kMaxScriptBytes, text, why)) {
-    case platform::FileRead::Ok: break;
-    case platform::FileRead::Missing:
-      kit::windowAlert(kAlertTitle, "cannot open " + script + ": " + why);
-      return;
-    case platform::FileRead::TooLarge:
-      kit::windowAlert(kAlertTitle, "cannot open " + script + ": the file is too large");
-      return;
-    default:
-      // Not a file, or one that cannot be read: skipped.
-      kit::logMessage(script + ": skipped, the script " + why);
-      return;
+  if (!Lua_helper::readScript(script, disk, text, why)) {
+    if (!why.empty()) kit::windowAlert(kAlertTitle, why);
+    return;
   }
 
   lua_State* L = newBoundedState();

@@ -102,6 +102,12 @@ struct Lua_helper {
   // past its bounds, LuaBounds.h), string (without dump), table, math, bit, and an os of time,
   // clock, date and difftime.
   static void open_sandbox(lua_State* L);
+
+  // Reads a mod's script file (`script` as named, `disk` where it is): only a regular file of at
+  // most 16 MB, opened without waiting, so a pipe named like a script never holds the game up.
+  // False when it cannot be read: `failure` then holds the alert's text, or is empty for what is
+  // no file at all (skipped with one log line).
+  static bool readScript(const std::string& script, const std::string& disk, std::string& text, std::string& failure);
 };
 
 // One callback of a set: its name, the number of parameters it declares and what it does, given

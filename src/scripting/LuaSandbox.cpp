@@ -2,6 +2,8 @@
 // interpreter's internals, and no way to load bytecode.
 #include <lua.hpp>
 
+#include "kit/Log.h"
+#include "platform/FileRead.h"
 #include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 
@@ -9,8 +11,9 @@ namespace brisko {
 
 namespace {
 
-// Chunks a script loads are capped, as the files are.
-constexpr size_t kMaxChunkBytes = size_t(16) << 20;
+// Script files are read whole; chunks a script loads are capped as the files are.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+constexpr size_t kMaxChunkBytes = kMaxScriptBytes;
 
 void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
   lua_pushcfunction(L, open);
@@ -174,6 +177,18 @@ void Lua_helper::open_sandbox(lua_State* L) {
   }
   lua_pop(L, 1);
   lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+}
+
+bool Lua_helper::readScript(const std::string& script, const std::string& disk, std::string& text,
+                            std::string& failure) {
+  std::string why;
+  failure.clear();
+  switch (platform::readWholeFile(disk, kMaxScriptBytes, text, why)) {
+    case platform::FileRead::Ok: return true;
+    case platform::FileRead::Missing: failure = "cannot open " + script + ": " + why; return false;
+    case platform::FileRead::TooLarge: failure = "cannot open " + script + ": the file is too large"; return false;
+    default: kit::logMessage(script + ": skipped, the script " + why); return false;
+  }
 }
 
 }  // namespace brisko

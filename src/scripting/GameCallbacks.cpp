@@ -210,6 +210,18 @@ std::optional<int64_t> drawInt(int64_t min, int64_t max, const std::string& excl
   return value;
 }
 
+// ---- score ----------------------------------------------------------------------------------------
+
+LuaCallback addToCounter(const char* name, int PlayState::*counter) {
+  return {name, 1, [counter](BriskoLua&, LuaArgs& a) {
+            if (auto* p = play()) {
+              p->*counter = kit::math::addClamped(p->*counter, a.integer(0));
+              p->RecalculateRating();
+            }
+            return Value();
+          }};
+}
+
 // ---- saves ----------------------------------------------------------------------------------------
 
 // A script's save is small (settings, a best score); past either bound a flush writes nothing.
@@ -286,15 +298,9 @@ const bool registered = LuaCallbacks::add({
        return Value();
      }},
     // The sums stop at the ends of the int range instead of wrapping round.
-    {"addScore", 1, [](BriskoLua&, LuaArgs& a) {
-       if (play()) { play()->songScore = kit::math::addClamped(play()->songScore, a.integer(0)); play()->RecalculateRating(); }
-       return Value(); }},
-    {"addMisses", 1, [](BriskoLua&, LuaArgs& a) {
-       if (play()) { play()->songMisses = kit::math::addClamped(play()->songMisses, a.integer(0)); play()->RecalculateRating(); }
-       return Value(); }},
-    {"addHits", 1, [](BriskoLua&, LuaArgs& a) {
-       if (play()) { play()->songHits = kit::math::addClamped(play()->songHits, a.integer(0)); play()->RecalculateRating(); }
-       return Value(); }},
+    addToCounter("addScore", &PlayState::songScore),
+    addToCounter("addMisses", &PlayState::songMisses),
+    addToCounter("addHits", &PlayState::songHits),
     {"setScore", 1, [](BriskoLua&, LuaArgs& a) {
        if (play()) { play()->songScore = a.integer(0); play()->RecalculateRating(); }
        return Value(); }},

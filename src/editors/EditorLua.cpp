@@ -11,10 +11,10 @@
 #include "core/Paths.h"
 #include "editors/EditorPlayState.h"
 #include "kit/G.h"
+#include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
 #include "kit/System.h"
-#include "kit/Log.h"
 #include "play/PlayState.h"
 #include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
@@ -142,41 +142,18 @@ void addFunctions(lua_State* L) {
 }  // namespace
 
 EditorLua::EditorLua(const std::string& script) : script_(script) {
-  // The file: text only, a regular file (opened without waiting) of a sane size, from inside the
-  // game's folders.
-  std::string text, why;
-  if (script.rfind("mods/", 0) != 0 && script.rfind("assets/", 0) != 0) {
-    kit::windowAlert(kAlertTitle, "cannot open " + script + ": the path leaves the game's folders");
-    return;
-  }
-  const std::string disk = Paths::diskPath(script);
-  if (!Lua_helper::readScript(script, disk, text, why)) {
-    if (!why.empty()) kit::windowAlert(kAlertTitle, why);
-    return;
-  }
-  lua_State* L = newBoundedState();
+  // The file: text only, a regular file of a sane size, from inside the game's folders.
+  std::string failure;
+  lua_State* L = nullptr;
+  if (script.rfind("mods/", 0) != 0 && script.rfind("assets/", 0) != 0)
+    failure = "cannot open " + script + ": the path leaves the game's folders";
+  else
+    L = Lua_helper::openScript(script, Paths::diskPath(script), failure);
   if (!L) {
-    kit::windowAlert(kAlertTitle, script + ": not enough memory for a script");
+    if (!failure.empty()) kit::windowAlert(kAlertTitle, failure);
     return;
   }
   lua = L;
-  Lua_helper::open_sandbox(L);
-
-  std::string failure;
-  if (boundedLoad(L, text, "@" + disk) != 0 || boundedPcall(L, 0, LUA_MULTRET) != 0) {
-    size_t len = 0;
-    const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
-    if (const char* passed = boundPassed(L))
-      failure = script + ": its top level " + passed + "; the script was stopped";
-    else
-      failure = message ? std::string(message, len) : script + ": the script raised an error that is not a text";
-  }
-  if (!failure.empty()) {
-    stop();
-    kit::windowAlert(kAlertTitle, failure);
-    return;
-  }
-  lua_settop(L, 0);
 
   const auto& chart = PlayState::SONG;
   set("Function_Stop", Function_Stop);

@@ -47,19 +47,6 @@ std::string checkedScriptPath(const std::string& script) {
   return Paths::checkedJoin(std::string_view(script).substr(0, slash), std::string_view(script).substr(slash + 1));
 }
 
-// The text of an error value on the stack, or empty when it is not text.
-bool errorText(lua_State* L, int index, std::string& out) {
-  int t = lua_type(L, index);
-  if (t != LUA_TSTRING && t != LUA_TNUMBER) return false;
-  size_t len = 0;
-  // A copy first: converting a number in place would change the slot.
-  lua_pushvalue(L, index);
-  const char* s = lua_tolstring(L, -1, &len);
-  out.assign(s, len);
-  lua_pop(L, 1);
-  return true;
-}
-
 // Globals are read and written raw: a script that gave its globals table a metatable cannot run
 // code (or raise errors) outside a protected call that way.
 void getGlobal(lua_State* L, const std::string& name) {
@@ -101,47 +88,19 @@ kit::Value BriskoLua::Function_Stop = kit::Value(1);
 kit::Value BriskoLua::Function_Continue = kit::Value(0);
 
 BriskoLua::BriskoLua(const std::string& script) {
-  // The file: from inside the game's folders, a regular file (opened without waiting, so a pipe
-  // named like a script never holds the game up) of a sane size.
+  // The file: from inside the game's folders, a regular file of a sane size.
   const std::string checked = checkedScriptPath(script);
-  std::string text, why;
-  if (checked.empty()) {
-    kit::windowAlert(kAlertTitle, "cannot open " + script + ": the path leaves the game's folders");
-    return;
-  }
-  const std::string disk = Paths::diskPath(checked);
-  if (!Lua_helper::readScript(script, disk, text, why)) {
-    if (!why.empty()) kit::windowAlert(kAlertTitle, why);
-    return;
-  }
-
-  lua_State* L = newBoundedState();
+  std::string failure;
+  lua_State* L = nullptr;
+  if (checked.empty())
+    failure = "cannot open " + script + ": the path leaves the game's folders";
+  else
+    L = Lua_helper::openScript(script, Paths::diskPath(checked), failure);
   if (!L) {
-    kit::windowAlert(kAlertTitle, script + ": not enough memory for a script");
+    if (!failure.empty()) kit::windowAlert(kAlertTitle, failure);
     return;
   }
   lua = L;
-  Lua_helper::open_sandbox(L);
-
-  // Text only (no bytecode); then its top level.
-  std::string failure;
-  if (boundedLoad(L, text, "@" + disk) != 0 || boundedPcall(L, 0, LUA_MULTRET) != 0) {
-    if (const char* passed = boundPassed(L))
-      failure = script + ": its top level " + passed + "; the script was stopped";
-    else if (!errorText(L, -1, failure))
-      failure = script + ": the script raised an error that is a " + std::string(luaL_typename(L, -1)) +
-                ", not a text";
-    if (failure.empty()) failure = script + ": error";
-  }
-  text.clear();
-  text.shrink_to_fit();
-  if (!failure.empty()) {
-    closeBoundedState(L);
-    lua = nullptr;
-    kit::windowAlert(kAlertTitle, failure);
-    return;
-  }
-  lua_settop(L, 0);
   scriptName = script;
   lua_newtable(L);
   hookNames_ = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -224,7 +183,7 @@ kit::Value BriskoLua::call(const std::string& event, const std::vector<kit::Valu
     stop();
   } else {
     std::string message;
-    if (!errorText(L, -1, message)) message = std::string("an error that is a ") + luaL_typename(L, -1);
+    if (!Lua_helper::errorText(L, -1, message)) message = std::string("an error that is a ") + luaL_typename(L, -1);
     lua_settop(L, top);
     reportHookError(event, message);
   }

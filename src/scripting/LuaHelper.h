@@ -108,6 +108,12 @@ struct Lua_helper {
   // False when it cannot be read: `failure` then holds the alert's text, or is empty for what is
   // no file at all (skipped with one log line).
   static bool readScript(const std::string& script, const std::string& disk, std::string& text, std::string& failure);
+  // A mod's script file, read (readScript), in a bounded state (LuaBounds.h) with the sandbox open
+  // and its top level run. Null when any of that failed: `failure` then holds the alert's text, or
+  // is empty for a path that is no file (skipped with one log line).
+  static lua_State* openScript(const std::string& script, const std::string& disk, std::string& failure);
+  // The text of an error value (a text or a number, copied as a text); false for other kinds.
+  static bool errorText(lua_State* L, int index, std::string& out);
 };
 
 // One callback of a set: its name, the number of parameters it declares and what it does, given

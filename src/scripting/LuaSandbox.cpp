@@ -191,4 +191,40 @@ bool Lua_helper::readScript(const std::string& script, const std::string& disk, 
   }
 }
 
+bool Lua_helper::errorText(lua_State* L, int index, std::string& out) {
+  int t = lua_type(L, index);
+  if (t != LUA_TSTRING && t != LUA_TNUMBER) return false;
+  size_t len = 0;
+  // A copy first: converting a number in place would change the slot.
+  lua_pushvalue(L, index);
+  const char* s = lua_tolstring(L, -1, &len);
+  out.assign(s, len);
+  lua_pop(L, 1);
+  return true;
+}
+
+lua_State* Lua_helper::openScript(const std::string& script, const std::string& disk, std::string& failure) {
+  std::string text;
+  if (!readScript(script, disk, text, failure)) return nullptr;
+  lua_State* L = newBoundedState();
+  if (!L) {
+    failure = script + ": not enough memory for a script";
+    return nullptr;
+  }
+  open_sandbox(L);
+  // Text only (no bytecode); then its top level.
+  if (boundedLoad(L, text, "@" + disk) != 0 || boundedPcall(L, 0, LUA_MULTRET) != 0) {
+    if (const char* passed = boundPassed(L))
+      failure = script + ": its top level " + passed + "; the script was stopped";
+    else if (!errorText(L, -1, failure))
+      failure = script + ": the script raised an error that is a " + std::string(luaL_typename(L, -1)) +
+                ", not a text";
+    if (failure.empty()) failure = script + ": error";
+    closeBoundedState(L);
+    return nullptr;
+  }
+  lua_settop(L, 0);
+  return L;
+}
+
 }  // namespace brisko

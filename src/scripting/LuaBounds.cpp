@@ -25,6 +25,9 @@ struct Budget {
   bool armed = false;
   double seconds = 0;
   int depth = 0;  // bounded calls into the state now running
+  // Set at the first hook check of an outermost call, a few microseconds of script code in: a
+  // short hook never reads the clock.
+  bool deadlineSet = false;
   Clock::time_point deadline;
   const char* passed = nullptr;
   int stopRef = LUA_NOREF;  // the error that ends a doomed state's code, made once
@@ -63,7 +66,15 @@ void raiseStop(lua_State* L, Budget* b) {
 void boundHook(lua_State* L, lua_Debug*) {
   Budget* b = budgetOf(L);
   if (!b) return;
-  if (!b->passed && b->depth > 0 && Clock::now() > b->deadline) b->passed = b->timeText.c_str();
+  if (!b->passed && b->depth > 0) {
+    const Clock::time_point now = Clock::now();
+    if (!b->deadlineSet) {
+      b->deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(b->seconds));
+      b->deadlineSet = true;
+    } else if (now > b->deadline) {
+      b->passed = b->timeText.c_str();
+    }
+  }
   if (b->passed) raiseStop(L, b);
 }
 
@@ -135,9 +146,9 @@ int boundedPcall(lua_State* L, int nargs, int nresults) {
   Budget* outer = nullptr;
   Clock::time_point start;
   if (b->depth == 0) {
-    start = Clock::now();
-    b->deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(b->seconds));
+    b->deadlineSet = false;
     outer = running;
+    if (outer) start = Clock::now();
     running = b;
   }
   ++b->depth;
@@ -149,7 +160,7 @@ int boundedPcall(lua_State* L, int nargs, int nresults) {
   if (b->depth == 0) {
     running = outer;
     // The other script's clock stood still while this one ran.
-    if (outer) outer->deadline += Clock::now() - start;
+    if (outer && outer->deadlineSet) outer->deadline += Clock::now() - start;
   }
   return status;
 }

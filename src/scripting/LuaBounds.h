@@ -3,7 +3,8 @@
 // the game or exhaust its memory:
 //
 // - Time: every call into a script (its top level, each hook) may run for `seconds`; the clock
-//   starts at the outermost call into the state and stops while another script runs in between
+//   starts with the outermost call into the state (at its first hook check, a few microseconds of
+//   script code in, so a short hook never reads it) and stops while another script runs in between
 //   (a hook of another script reached through a callback). A count hook checks it; the JIT is off
 //   in bounded states, because compiled code never calls hooks, so the check also reaches a loop
 //   the JIT would have compiled.

@@ -3,6 +3,13 @@
 // same run. Reports the time per script per call ("per_script") and the C++ allocations per call
 // ("allocs").
 //
+// BM_BoundedHook sets the scripts' bounds apart: a light hook and a busy one (a loop of 2,000
+// steps of arithmetic and table writes) with bounds=0 (none: no hook, no counted memory, and the
+// JIT as the sandbox has always left it: never started, since the jit library is not opened),
+// bounds=1 (none, with the JIT started on the state: what a compiling JIT would give) and
+// bounds=2 (what the game ships: the JIT off, the count hook, the counted memory). bounds=2 over
+// bounds=0 is the bounds' cost; bounds=1 against 0 is what keeping the JIT off gives up.
+//
 //   <build>/bench_lua_hooks
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -20,6 +27,7 @@
 #include "core/Paths.h"
 #include "play/PlayState.h"
 #include "scripting/BriskoLua.h"
+#include "scripting/LuaBounds.h"
 
 namespace {
 
@@ -51,6 +59,9 @@ struct Scripts {
     fs::create_directories(root / "mods" / "scripts");
     std::ofstream(root / "mods/scripts/with.lua") << "t = 0\nfunction onUpdate(elapsed) t = t + elapsed end\n";
     std::ofstream(root / "mods/scripts/without.lua") << "t = 0\n";
+    std::ofstream(root / "mods/scripts/busy.lua")
+        << "t = {}\nfunction onUpdate(elapsed)\n  local s = 0\n"
+           "  for i = 1, 2000 do s = s + math.sin(i * elapsed); t[i % 64] = s end\n  return s\nend\n";
     brisko::Paths::setContentRoot(root.string() + "/");
   }
   ~Scripts() {
@@ -120,5 +131,35 @@ void BM_BarePcall(benchmark::State& state) {
   lua_close(L);
 }
 BENCHMARK(BM_BarePcall);
+
+void BM_BoundedHook(benchmark::State& state) {
+  const bool busy = state.range(0) != 0;
+  const int bounds = static_cast<int>(state.range(1));
+  scripts();
+  const brisko::LuaLimits shipped = brisko::luaLimits();
+  if (bounds < 2) brisko::luaLimits() = brisko::LuaLimits{0, 0};
+  auto p = std::make_shared<PlayState>();
+  auto script = std::make_shared<BriskoLua>(busy ? "mods/scripts/busy.lua" : "mods/scripts/with.lua");
+  brisko::luaLimits() = shipped;
+  if (bounds == 1) {
+    lua_pushcfunction(script->lua, luaopen_jit);
+    lua_call(script->lua, 0, 0);
+    lua_settop(script->lua, 0);
+  }
+  p->luaArray.push_back(script);
+  const std::vector<kit::Value> args{kit::Value(1.0 / 60)};
+  p->callOnLuas("onUpdate", args);
+  const long before = allocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(p->callOnLuas("onUpdate", args));
+  report(state, 1, allocations.load() - before);
+}
+BENCHMARK(BM_BoundedHook)
+    ->ArgNames({"busy", "bounds"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2});
 
 }  // namespace

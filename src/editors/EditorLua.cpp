@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 
 #include "core/Conductor.h"
 #include "core/Paths.h"
 #include "editors/EditorPlayState.h"
 #include "kit/G.h"
+#include "kit/Log.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
 #include "kit/System.h"
 #include "play/PlayState.h"
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 #include "scripting/ScriptValues.h"
 #include "startup/ClientPrefs.h"
@@ -29,8 +30,6 @@ using kit::Reflect;
 using kit::Value;
 
 const char kAlertTitle[] = "Error on .LUA script!";
-// Script files larger than this are refused before they are opened.
-constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t(16) << 20;
 
 // The live test play as a value; null when none is running.
 Value playValue() {
@@ -142,37 +141,19 @@ void addFunctions(lua_State* L) {
 
 }  // namespace
 
-EditorLua::EditorLua(const std::string& script) {
-  lua_State* L = luaL_newstate();
+EditorLua::EditorLua(const std::string& script) : script_(script) {
+  // The file: text only, a regular file of a sane size, from inside the game's folders.
+  std::string failure;
+  lua_State* L = nullptr;
+  if (script.rfind("mods/", 0) != 0 && script.rfind("assets/", 0) != 0)
+    failure = "cannot open " + script + ": the path leaves the game's folders";
+  else
+    L = Lua_helper::openScript(script, Paths::diskPath(script), failure);
   if (!L) {
-    kit::windowAlert(kAlertTitle, script + ": not enough memory for a script");
+    if (!failure.empty()) kit::windowAlert(kAlertTitle, failure);
     return;
   }
   lua = L;
-  Lua_helper::open_sandbox(L);
-
-  // The file: text only, of a sane size, from inside the game's folders.
-  std::string failure;
-  const std::string disk = Paths::diskPath(script);
-  std::error_code ec;
-  if (script.rfind("mods/", 0) != 0 && script.rfind("assets/", 0) != 0) {
-    failure = "cannot open " + script + ": the path leaves the game's folders";
-  } else if (!std::filesystem::is_regular_file(disk, ec)) {
-    failure = "cannot open " + script;
-  } else if (std::filesystem::file_size(disk, ec) > kMaxScriptBytes) {
-    failure = "cannot open " + script + ": the file is too large";
-  } else if (luaL_loadfilex(L, disk.c_str(), "t") != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-    size_t len = 0;
-    const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
-    failure = message ? std::string(message, len) : script + ": the script raised an error that is not a text";
-  }
-  if (!failure.empty()) {
-    lua_close(L);
-    lua = nullptr;
-    kit::windowAlert(kAlertTitle, failure);
-    return;
-  }
-  lua_settop(L, 0);
 
   const auto& chart = PlayState::SONG;
   set("Function_Stop", Function_Stop);
@@ -211,7 +192,7 @@ EditorLua::~EditorLua() { stop(); }
 void EditorLua::stop() {
   lua_State* L = lua;
   lua = nullptr;
-  if (L) lua_close(L);
+  if (L) closeBoundedState(L);
 }
 
 void EditorLua::set(const std::string& name, const kit::Value& value) {
@@ -235,10 +216,16 @@ kit::Value EditorLua::call(const std::string& name, const std::vector<kit::Value
     return Value(Function_Continue);
   }
   for (const Value& arg : args) Lua_helper::toLua(L, arg);
-  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  const int status = boundedPcall(L, static_cast<int>(args.size()), 1);
   Value result = Value(Function_Continue);
   if (status != 0) {
     result = Value();  // the failure's message is dropped
+    if (const char* passed = boundPassed(L)) {
+      // Past its time or memory: closed as a script that failed to load is; the test play goes on.
+      kit::logMessage(script_ + ": " + name + " " + passed + "; the script was stopped");
+      stop();
+      return result;
+    }
   } else if (resultIsAllowed(L, -1)) {
     if (lua_type(L, -1) == LUA_TSTRING) {
       size_t len = 0;

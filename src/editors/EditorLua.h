@@ -7,6 +7,9 @@
 //
 // A file that does not load or whose top level raises an error shows one alert titled
 // "Error on .LUA script!" and leaves the runner inert: set and stop do nothing, call continues.
+// Anything but a regular file is skipped with one log line. Calls are bounded in time and the
+// state in memory as the game's scripts are (scripting/LuaBounds.h): a call past either stops the
+// runner with one log line naming the script and the function.
 #include <string>
 #include <vector>
 
@@ -39,6 +42,9 @@ class EditorLua {
   void stop();
   // True for nil, booleans, numbers, strings and tables.
   static bool resultIsAllowed(lua_State* L, int index);
+
+ private:
+  std::string script_;
 };
 
 }  // namespace brisko

@@ -102,6 +102,11 @@ inline int toIntChecked(double v, int fallback = 0) {
   if (v <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(v);
 }
+// a + b clamped to the int range: a counter that only ever grows by whole steps never wraps.
+inline int addClamped(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum > 2147483647LL ? 2147483647 : sum < -2147483648LL ? -2147483647 - 1 : static_cast<int>(sum);
+}
 }  // namespace math
 
 }  // namespace kit

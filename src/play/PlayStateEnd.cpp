@@ -123,8 +123,9 @@ void PlayState::endSong() {
 
   auto& sound = kit::G::sound();
   if (isStoryMode) {
-    campaignScore += songScore;
-    campaignMisses += songMisses;
+    // A script may have brought the counts to the ends of the int range: the sums stop there.
+    campaignScore = kit::math::addClamped(campaignScore, songScore);
+    campaignMisses = kit::math::addClamped(campaignMisses, songMisses);
     if (!storyPlaylist.empty()) storyPlaylist.erase(storyPlaylist.begin());
 
     std::shared_ptr<SongChart> next;

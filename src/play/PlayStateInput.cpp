@@ -396,9 +396,9 @@ void PlayState::noteMiss(const std::shared_ptr<Note>& note) {
     doDeathCheck(true);
   }
 
-  ++songMisses;
+  songMisses = kit::math::addClamped(songMisses, 1);
   setVoiceVolume(*this, 0);
-  if (!practiceMode) songScore -= 10;
+  if (!practiceMode) songScore = kit::math::addClamped(songScore, -10);
   ++totalPlayed;
   vScoreTarget = songScore;
   RecalculateRating(true);
@@ -436,8 +436,8 @@ void PlayState::noteMissPress(int direction) {
     if (combo >= 5 && hasAnim(gf.get(), "sad")) gf->playAnim("sad", true);
     combo = 0;
     currentTurnCombo = 0;
-    if (!practiceMode) songScore -= 10;
-    if (!endingSong) ++songMisses;
+    if (!practiceMode) songScore = kit::math::addClamped(songScore, -10);
+    if (!endingSong) songMisses = kit::math::addClamped(songMisses, 1);
     ++totalPlayed;
     RecalculateRating(true);
 
@@ -495,7 +495,7 @@ void PlayState::popUpScore(const std::shared_ptr<Note>& note) {
   if (rating->noteSplash && !n.noteSplashDisabled) spawnNoteSplashOnNote(note);
 
   if (!practiceMode && !cpuControlled) {
-    songScore += rating->score;
+    songScore = kit::math::addClamped(songScore, rating->score);
     // One turn of hits is shown until two seconds pass without a judged hit; then the text fades
     // and the turn and the combo end.
     if (comboTxt) {
@@ -521,7 +521,7 @@ void PlayState::popUpScore(const std::shared_ptr<Note>& note) {
       }
     }
     if (!n.ratingDisabled) {
-      ++songHits;
+      songHits = kit::math::addClamped(songHits, 1);
       ++totalPlayed;
       RecalculateRating(false);
     }

@@ -4,8 +4,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "core/Conductor.h"
 #include "core/CoolUtil.h"
@@ -23,6 +21,7 @@
 #include "play/LuaScriptPort.h"
 #include "play/ModchartText.h"
 #include "play/PlayState.h"
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 #include "scripting/ScriptStartValues.h"
 #include "startup/ClientPrefs.h"
@@ -33,8 +32,6 @@ namespace brisko {
 namespace {
 
 const char kAlertTitle[] = "Error on .LUA script!";
-// Script files are read whole by the engine; anything larger is refused before it is opened.
-constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t(16) << 20;
 
 std::string trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -48,19 +45,6 @@ std::string checkedScriptPath(const std::string& script) {
   size_t slash = script.rfind('/');
   if (slash == std::string::npos) return "";
   return Paths::checkedJoin(std::string_view(script).substr(0, slash), std::string_view(script).substr(slash + 1));
-}
-
-// The text of an error value on the stack, or empty when it is not text.
-bool errorText(lua_State* L, int index, std::string& out) {
-  int t = lua_type(L, index);
-  if (t != LUA_TSTRING && t != LUA_TNUMBER) return false;
-  size_t len = 0;
-  // A copy first: converting a number in place would change the slot.
-  lua_pushvalue(L, index);
-  const char* s = lua_tolstring(L, -1, &len);
-  out.assign(s, len);
-  lua_pop(L, 1);
-  return true;
 }
 
 // Globals are read and written raw: a script that gave its globals table a metatable cannot run
@@ -104,36 +88,19 @@ kit::Value BriskoLua::Function_Stop = kit::Value(1);
 kit::Value BriskoLua::Function_Continue = kit::Value(0);
 
 BriskoLua::BriskoLua(const std::string& script) {
-  lua_State* L = luaL_newstate();
+  // The file: from inside the game's folders, a regular file of a sane size.
+  const std::string checked = checkedScriptPath(script);
+  std::string failure;
+  lua_State* L = nullptr;
+  if (checked.empty())
+    failure = "cannot open " + script + ": the path leaves the game's folders";
+  else
+    L = Lua_helper::openScript(script, Paths::diskPath(checked), failure);
   if (!L) {
-    kit::windowAlert(kAlertTitle, script + ": not enough memory for a script");
+    if (!failure.empty()) kit::windowAlert(kAlertTitle, failure);
     return;
   }
   lua = L;
-  Lua_helper::open_sandbox(L);
-
-  // The file: text only, from inside the game's folders, of a sane size; then its top level.
-  std::string failure;
-  const std::string checked = checkedScriptPath(script);
-  const std::string disk = checked.empty() ? std::string() : Paths::diskPath(checked);
-  std::error_code ec;
-  if (checked.empty()) {
-    failure = "cannot open " + script + ": the path leaves the game's folders";
-  } else if (std::filesystem::is_regular_file(disk, ec) && std::filesystem::file_size(disk, ec) > kMaxScriptBytes) {
-    failure = "cannot open " + script + ": the file is too large";
-  } else if (luaL_loadfilex(L, disk.c_str(), "t") != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
-    if (!errorText(L, -1, failure))
-      failure = script + ": the script raised an error that is a " + std::string(luaL_typename(L, -1)) +
-                ", not a text";
-    if (failure.empty()) failure = script + ": error";
-  }
-  if (!failure.empty()) {
-    lua_close(L);
-    lua = nullptr;
-    kit::windowAlert(kAlertTitle, failure);
-    return;
-  }
-  lua_settop(L, 0);
   scriptName = script;
   lua_newtable(L);
   hookNames_ = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -171,7 +138,7 @@ void BriskoLua::close() {
   stopPending_ = false;
   lua_State* L = lua;
   lua = nullptr;
-  if (L) lua_close(L);
+  if (L) closeBoundedState(L);
 }
 
 void BriskoLua::set(const std::string& variable, const kit::Value& data) {
@@ -203,14 +170,20 @@ kit::Value BriskoLua::call(const std::string& event, const std::vector<kit::Valu
   }
   for (const kit::Value& arg : args) Lua_helper::toLua(L, arg);
   ++callDepth_;
-  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  const int status = boundedPcall(L, static_cast<int>(args.size()), 1);
   --callDepth_;
   kit::Value result = Function_Continue;
   if (status == 0) {
     if (Lua_helper::resultIsAllowed(L, -1)) result = Lua_helper::fromLua(L, -1, false);
+  } else if (const char* passed = boundPassed(L)) {
+    // Past its time or memory: closed as a script that failed to load is; the others go on.
+    lua_settop(L, top);
+    if (!stopLogged_) kit::logMessage(scriptName + ": " + event + " " + passed + "; the script was stopped");
+    stopLogged_ = true;
+    stop();
   } else {
     std::string message;
-    if (!errorText(L, -1, message)) message = std::string("an error that is a ") + luaL_typename(L, -1);
+    if (!Lua_helper::errorText(L, -1, message)) message = std::string("an error that is a ") + luaL_typename(L, -1);
     lua_settop(L, top);
     reportHookError(event, message);
   }

@@ -5,8 +5,12 @@
 //
 // The sandbox is in place before the file's top level runs: the base library, string, table, math,
 // bit and an os of time, clock, date and difftime only; no io, package, require, debug, jit, ffi,
-// dofile, loadfile or string.dump, and load, loadstring and the file itself take text only (no
+// dofile, loadfile, newproxy or string.dump, and load, loadstring and the file itself take text only (no
 // bytecode). The globals then set `require` and `os` to false.
+//
+// The file is read only when it is a regular file; anything else is skipped with one log line.
+// Every call into the state is bounded in time and the state in memory (LuaBounds.h): a script past
+// either is stopped with one line naming it and the function, and closed as one that failed to load.
 //
 // Errors never leave a script: a file that cannot be loaded shows one alert and leaves the script
 // inert; an error in a hook is logged once per hook (and shown on the debug list in the script's
@@ -45,6 +49,8 @@ class BriskoLua {
   bool gonnaClose = false;
   // Property paths the script read (kept for the property callbacks; emptied by `stop`).
   std::map<std::string, kit::Value> accessedProps;
+  // The saves (folder and name) this script has written: a script may make only so many.
+  std::set<std::string> savesWritten;
 
   // The hook results with a meaning.
   static kit::Value Function_Stop;
@@ -96,6 +102,7 @@ class BriskoLua {
   int callDepth_ = 0;
   int hookNames_ = -1;  // registry reference of the names of hooks asked for that the script lacks
   bool stopPending_ = false;
+  bool stopLogged_ = false;  // the line that the script passed its bounds was written
   std::set<std::string> loggedErrors_;
   std::set<std::string> shownErrors_;
 };

@@ -1,6 +1,6 @@
-// The script functions that steer the game: more scripts, score and health, events, dialogue and
-// videos, leaving the song, the characters, camera effects, keys and the mouse, random numbers,
-// colour texts and a script's own save data.
+// The script functions that steer the game: more scripts, score and health, events, leaving the
+// song, the characters, camera effects, keys and the mouse, random numbers, colour texts and a
+// script's own save data. (Dialogue and videos are HostCallbacks.cpp's.)
 //
 // Paths from scripts go through the checked joins of Paths, so nothing outside mods/ and assets/ is
 // found. Numbers that are not finite never reach the play screen. Script saves are single plain
@@ -14,15 +14,16 @@
 #include "core/CoolUtil.h"
 #include "core/MusicBeatState.h"
 #include "core/Paths.h"
-#include "kit/Assets.h"
 #include "kit/Camera.h"
 #include "kit/G.h"
+#include "kit/Json.h"
+#include "kit/Log.h"
 #include "kit/Keyboard.h"
+#include "kit/Math.h"
 #include "kit/Mouse.h"
 #include "kit/Random.h"
 #include "kit/Save.h"
 #include "objects/Character.h"
-#include "overlays/DialogueBoxVexto.h"
 #include "play/PlayState.h"
 #include "scripting/BriskoLua.h"
 #include "scripting/LuaHelper.h"
@@ -209,7 +210,43 @@ std::optional<int64_t> drawInt(int64_t min, int64_t max, const std::string& excl
   return value;
 }
 
+// ---- score ----------------------------------------------------------------------------------------
+
+LuaCallback addToCounter(const char* name, int PlayState::*counter) {
+  return {name, 1, [counter](BriskoLua&, LuaArgs& a) {
+            if (auto* p = play()) {
+              p->*counter = kit::math::addClamped(p->*counter, a.integer(0));
+              p->RecalculateRating();
+            }
+            return Value();
+          }};
+}
+
 // ---- saves ----------------------------------------------------------------------------------------
+
+// A script's save is small (settings, a best score); past either bound a flush writes nothing.
+constexpr size_t kMaxScriptSaveBytes = size_t(1) << 20;
+constexpr size_t kMaxScriptSaveNames = 32;
+
+// At least the bytes the record's text takes (every value a byte, every text and key its length),
+// counted only until it passes `bound`: a record far past the bound is refused without writing
+// its text out first. Values from scripts nest only a few dozen deep.
+size_t leastTextBytes(const Value& v, size_t bound, size_t sum = 0) {
+  sum += 1;
+  if (v.isString()) return sum + v.stringView().size();
+  if (const auto* items = v.arrayItems()) {
+    for (const Value& item : *items) {
+      if (sum > bound) return sum;
+      sum = leastTextBytes(item, bound, sum);
+    }
+  } else if (v.isMap()) {
+    for (const auto& [key, value] : v.entries()) {
+      if (sum > bound) return sum;
+      sum = leastTextBytes(value, bound, sum + key.size());
+    }
+  }
+  return sum;
+}
 
 // The game's own saves: scripts read them, never change or write them.
 bool gameSave(const kit::Save& save) {
@@ -260,15 +297,10 @@ const bool registered = LuaCallbacks::add({
        self.gonnaClose = true;
        return Value();
      }},
-    {"addScore", 1, [](BriskoLua&, LuaArgs& a) {
-       if (play()) { play()->songScore += a.integer(0); play()->RecalculateRating(); }
-       return Value(); }},
-    {"addMisses", 1, [](BriskoLua&, LuaArgs& a) {
-       if (play()) { play()->songMisses += a.integer(0); play()->RecalculateRating(); }
-       return Value(); }},
-    {"addHits", 1, [](BriskoLua&, LuaArgs& a) {
-       if (play()) { play()->songHits += a.integer(0); play()->RecalculateRating(); }
-       return Value(); }},
+    // The sums stop at the ends of the int range instead of wrapping round.
+    addToCounter("addScore", &PlayState::songScore),
+    addToCounter("addMisses", &PlayState::songMisses),
+    addToCounter("addHits", &PlayState::songHits),
     {"setScore", 1, [](BriskoLua&, LuaArgs& a) {
        if (play()) { play()->songScore = a.integer(0); play()->RecalculateRating(); }
        return Value(); }},
@@ -303,43 +335,6 @@ const bool registered = LuaCallbacks::add({
          FlxTransitionableState::skipNextTransOut = true;
        }
        play()->exitToMenu();
-       return Value();
-     }},
-    {"startDialogue", 2,
-     [](BriskoLua& self, LuaArgs& a) {
-       auto p = PlayState::instance;
-       if (!p) return Value();
-       const std::string song = PlayState::SONG ? PlayState::SONG->song.value_or("") : "";
-       const std::string relative = "data/" + Paths::songFolderName(song) + "/" + a.string(0) + ".json";
-       std::string path = Paths::modFolders(relative);
-       if (path.empty() || !Paths::fileOnDisk(path)) path = Paths::getPath(relative, kit::AssetType::Text);
-       self.luaTrace("Trying to load dialogue: " + path);
-       auto file = DialogueBoxVexto::parseDialogue(path);
-       if (!file && !Paths::fileOnDisk(path) && !kit::Assets::exists(path, kit::AssetType::Text)) {
-         self.luaTrace("Dialogue file not found");
-         if (p->endingSong)
-           p->endSong();
-         else
-           p->startCountdown();
-         return Value();
-       }
-       if (file && file->nextLine(0) >= 0) {
-         p->startDialogue(file, a.text(1));
-         self.luaTrace("Successfully loaded dialogue");
-       } else {
-         self.luaTrace("Your dialogue file is badly formatted!");
-       }
-       return Value();
-     }},
-    {"startVideo", 1,
-     [](BriskoLua& self, LuaArgs& a) {
-       if (!play()) return Value();
-       const std::string name = a.string(0);
-       const std::string path = Paths::video(name);
-       if (!path.empty() && Paths::fileOnDisk(path))
-         play()->startVideo(name);
-       else
-         self.luaTrace("Video file not found: " + name);
        return Value();
      }},
     {"addCharacterToList", 2,
@@ -458,10 +453,24 @@ const bool registered = LuaCallbacks::add({
     {"flushSaveData", 1,
      [](BriskoLua& self, LuaArgs& a) {
        if (auto* save = scriptSave(self, a.string(0))) {
-         if (gameSave(*save))
+         if (gameSave(*save)) {
            self.luaTrace("flushSaveData: the game's own save is read only");
-         else
-           save->flush();
+           return Value();
+         }
+         const std::string key = save->folder() + "/" + save->name();
+         if (!self.savesWritten.count(key) && self.savesWritten.size() >= kMaxScriptSaveNames) {
+           kit::logMessage(self.scriptName + ": the save " + key + " was not written: a script may make at most " +
+                           std::to_string(kMaxScriptSaveNames) + " saves");
+           return Value();
+         }
+         if (save->data.isMap() && (leastTextBytes(save->data, kMaxScriptSaveBytes) > kMaxScriptSaveBytes ||
+                                    kit::toJson(save->data, true).size() > kMaxScriptSaveBytes)) {
+           kit::logMessage(self.scriptName + ": the save " + key + " was not written: it is larger than " +
+                           std::to_string(kMaxScriptSaveBytes >> 20) + " MB");
+           return Value();
+         }
+         self.savesWritten.insert(key);
+         save->flush();
        }
        return Value();
      }},

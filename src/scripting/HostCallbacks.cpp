@@ -2,6 +2,7 @@
 #include "core/Conductor.h"
 #include "core/CoolUtil.h"
 #include "core/Paths.h"
+#include "kit/Assets.h"
 #include "overlays/PauseSubState.h"
 #include "play/PlayState.h"
 #include "scripting/BriskoLua.h"

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "kit/Math.h"
+#include "scripting/LuaBounds.h"
 
 namespace brisko {
 
@@ -268,6 +269,8 @@ bool Lua_helper::has_callback(lua_State* L, std::string_view name) {
 }
 
 int Lua_helper::callback_handler(lua_State* L, const char* name) {
+  // The game's own work: nothing it pushes into the state may fail on the script's memory bound.
+  LuaHostScope host(L);
   const int n = lua_gettop(L);
   CallbackTable* table = findTable(L);
   if (!table) return 0;

@@ -97,10 +97,23 @@ struct Lua_helper {
   // True for nil, booleans, numbers, strings and tables: the values a hook may return.
   static bool resultIsAllowed(lua_State* L, int index);
 
-  // Opens the libraries scripts may use: base (without dofile and loadfile; load and loadstring
-  // take text only), string (without dump), table, math, bit, and an os of time, clock, date and
-  // difftime.
+  // Opens the libraries scripts may use: base (without dofile, loadfile and newproxy; load and
+  // loadstring take text only; pcall, xpcall and coroutine.resume never catch the stop of a state
+  // past its bounds, LuaBounds.h), string (without dump), table, math, bit, and an os of time,
+  // clock, date and difftime.
   static void open_sandbox(lua_State* L);
+
+  // Reads a mod's script file (`script` as named, `disk` where it is): only a regular file of at
+  // most 16 MB, opened without waiting, so a pipe named like a script never holds the game up.
+  // False when it cannot be read: `failure` then holds the alert's text, or is empty for what is
+  // no file at all (skipped with one log line).
+  static bool readScript(const std::string& script, const std::string& disk, std::string& text, std::string& failure);
+  // A mod's script file, read (readScript), in a bounded state (LuaBounds.h) with the sandbox open
+  // and its top level run. Null when any of that failed: `failure` then holds the alert's text, or
+  // is empty for a path that is no file (skipped with one log line).
+  static lua_State* openScript(const std::string& script, const std::string& disk, std::string& failure);
+  // The text of an error value (a text or a number, copied as a text); false for other kinds.
+  static bool errorText(lua_State* L, int index, std::string& out);
 };
 
 // One callback of a set: its name, the number of parameters it declares and what it does, given

@@ -2,14 +2,18 @@
 // interpreter's internals, and no way to load bytecode.
 #include <lua.hpp>
 
+#include "kit/Log.h"
+#include "platform/FileRead.h"
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 
 namespace brisko {
 
 namespace {
 
-// Chunks a script loads are capped, as the files are.
-constexpr size_t kMaxChunkBytes = size_t(16) << 20;
+// Script files are read whole; chunks a script loads are capped as the files are.
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+constexpr size_t kMaxChunkBytes = kMaxScriptBytes;
 
 void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
   lua_pushcfunction(L, open);
@@ -84,6 +88,53 @@ int safeLoad(lua_State* L) {
   return results;
 }
 
+// True once the state passed one of its bounds (LuaBounds.h).
+int boundPassedForScript(lua_State* L) {
+  lua_pushboolean(L, boundPassed(L) != nullptr);
+  return 1;
+}
+
+// The script's own pcall, xpcall and coroutine.resume catch every error but the one that stops a
+// state past its bounds: that one goes on up, so the script's code ends. Written in Lua, so a
+// coroutine can still yield through them. (The stop is raised from the count hook, and an xpcall
+// handler would run inside that hook, where no hook fires.)
+const char kCatchers[] = R"(
+local passed, pcall, xpcall, resume, error = ...
+local function check(ok, ...)
+  if not ok and passed() then error("the script was stopped", 0) end
+  return ok, ...
+end
+_G.pcall = function(...) return check(pcall(...)) end
+local type = type
+-- A stop raised where hooks are off must not run the script's handler: it could loop unseen.
+_G.xpcall = function(f, handler, ...)
+  if type(handler) == "function" then
+    local own = handler
+    handler = function(...)
+      if passed() then return "the script was stopped" end
+      return own(...)
+    end
+  end
+  return check(xpcall(f, handler, ...))
+end
+coroutine.resume = function(...) return check(resume(...)) end
+)";
+
+void installCatchers(lua_State* L) {
+  if (luaL_loadbuffer(L, kCatchers, sizeof kCatchers - 1, "=catchers") != 0) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushcfunction(L, boundPassedForScript);
+  lua_getfield(L, LUA_GLOBALSINDEX, "pcall");
+  lua_getfield(L, LUA_GLOBALSINDEX, "xpcall");
+  lua_getfield(L, LUA_GLOBALSINDEX, "coroutine");
+  lua_getfield(L, -1, "resume");
+  lua_remove(L, -2);
+  lua_getfield(L, LUA_GLOBALSINDEX, "error");
+  if (lua_pcall(L, 5, 0, 0) != 0) lua_pop(L, 1);
+}
+
 void removeField(lua_State* L, const char* table, const char* field) {
   lua_getfield(L, LUA_GLOBALSINDEX, table);
   if (lua_istable(L, -1)) {
@@ -103,7 +154,10 @@ void Lua_helper::open_sandbox(lua_State* L) {
   openLibrary(L, luaopen_bit, LUA_BITLIBNAME);
   openLibrary(L, luaopen_os, LUA_OSLIBNAME);
 
-  for (const char* name : {"dofile", "loadfile", "require", "module", "io", "package", "debug", "jit", "ffi"}) {
+  // newproxy makes userdata with finalisers, and a finaliser runs with hooks off: a loop in one
+  // could never be stopped.
+  for (const char* name :
+       {"dofile", "loadfile", "require", "module", "io", "package", "debug", "jit", "ffi", "newproxy"}) {
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
   }
@@ -112,6 +166,7 @@ void Lua_helper::open_sandbox(lua_State* L) {
   lua_pushcfunction(L, safeLoadstring);
   lua_setfield(L, LUA_GLOBALSINDEX, "loadstring");
   removeField(L, LUA_STRLIBNAME, "dump");
+  installCatchers(L);
 
   // os keeps only its clock and calendar functions.
   lua_createtable(L, 0, 4);
@@ -122,6 +177,54 @@ void Lua_helper::open_sandbox(lua_State* L) {
   }
   lua_pop(L, 1);
   lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+}
+
+bool Lua_helper::readScript(const std::string& script, const std::string& disk, std::string& text,
+                            std::string& failure) {
+  std::string why;
+  failure.clear();
+  switch (platform::readWholeFile(disk, kMaxScriptBytes, text, why)) {
+    case platform::FileRead::Ok: return true;
+    case platform::FileRead::Missing: failure = "cannot open " + script + ": " + why; return false;
+    case platform::FileRead::TooLarge: failure = "cannot open " + script + ": the file is too large"; return false;
+    default: kit::logMessage(script + ": skipped, the script " + why); return false;
+  }
+}
+
+bool Lua_helper::errorText(lua_State* L, int index, std::string& out) {
+  int t = lua_type(L, index);
+  if (t != LUA_TSTRING && t != LUA_TNUMBER) return false;
+  size_t len = 0;
+  // A copy first: converting a number in place would change the slot.
+  lua_pushvalue(L, index);
+  const char* s = lua_tolstring(L, -1, &len);
+  out.assign(s, len);
+  lua_pop(L, 1);
+  return true;
+}
+
+lua_State* Lua_helper::openScript(const std::string& script, const std::string& disk, std::string& failure) {
+  std::string text;
+  if (!readScript(script, disk, text, failure)) return nullptr;
+  lua_State* L = newBoundedState();
+  if (!L) {
+    failure = script + ": not enough memory for a script";
+    return nullptr;
+  }
+  open_sandbox(L);
+  // Text only (no bytecode); then its top level.
+  if (boundedLoad(L, text, "@" + disk) != 0 || boundedPcall(L, 0, LUA_MULTRET) != 0) {
+    if (const char* passed = boundPassed(L))
+      failure = script + ": its top level " + passed + "; the script was stopped";
+    else if (!errorText(L, -1, failure))
+      failure = script + ": the script raised an error that is a " + std::string(luaL_typename(L, -1)) +
+                ", not a text";
+    if (failure.empty()) failure = script + ": error";
+    closeBoundedState(L);
+    return nullptr;
+  }
+  lua_settop(L, 0);
+  return L;
 }
 
 }  // namespace brisko

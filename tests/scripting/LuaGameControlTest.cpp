@@ -3,6 +3,8 @@
 // lookups, and a script's own saves next to the game's.
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -150,6 +152,32 @@ TEST_F(LuaGameControl, ScoreCallbacksUpdateTheScoreLineAtOnce) {
   EXPECT_NE(play().scoreTxt->text().find("Score: 7 | Misses: 0"), std::string::npos);
 }
 
+TEST_F(LuaGameControl, ScoreSumsStopAtTheEndsOfTheirRange) {
+  play().scoreTxt = std::make_shared<kit::Text>();
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+  struct Case {
+    const char* code;
+    int PlayState::*counter;
+    int expected;
+  };
+  for (const Case& c : {Case{"addScore(2147483647); addScore(2147483647)", &PlayState::songScore, kMax},
+                        Case{"addScore(-2147483648); addScore(-2147483648)", &PlayState::songScore, kMin},
+                        Case{"addScore(1e300)", &PlayState::songScore, kMax},
+                        Case{"addMisses(2147483647); addMisses(2147483647)", &PlayState::songMisses, kMax},
+                        Case{"addMisses(-2147483648); addMisses(-1)", &PlayState::songMisses, kMin},
+                        Case{"addHits(2147483647); addHits(5)", &PlayState::songHits, kMax},
+                        Case{"addHits(-2147483648); addHits(-2147483648)", &PlayState::songHits, kMin}}) {
+    SCOPED_TRACE(c.code);
+    play().songScore = play().songMisses = play().songHits = 0;
+    run(c.code);
+    EXPECT_EQ(play().*c.counter, c.expected);
+  }
+  // Back from the end by an ordinary step.
+  play().songScore = 0;
+  run("addScore(2147483647); addScore(2147483647); addScore(-7)");
+  EXPECT_EQ(play().songScore, kMax - 7);
+}
+
 TEST_F(LuaGameControl, KeyQueriesAcceptOnlyTheirLowerCaseNames) {
   for (const char* call : {"keyPressed('accept')", "keyJustPressed('LEFT')", "keyReleased('nothing')",
                            "keyPressed('space')", "mouseClicked('right')", "mousePressed()"})
@@ -237,9 +265,24 @@ TEST_F(LuaGameControl, DialogueAndVideoNotFoundTakeTheirPaths) {
   run("startDialogue('intro')");
   EXPECT_EQ(global(*script, "ended"), Value(true));
 
-  write("mods/data/test-song/bad.json", "{\"dialogue\": []}");
-  run("startDialogue('bad')");
-  EXPECT_TRUE(shown("Your dialogue file is badly formatted!"));
+  // A file that is no dialogue: the song goes on all the same.
+  play().endingSong = false;
+  for (const char* text : {"{\"dialogue\": []}", "{\"dialogue\": [", "[1, 2]"}) {
+    SCOPED_TRACE(text);
+    write("mods/data/test-song/bad.json", text);
+    run("counted = nil; startDialogue('bad')");
+    EXPECT_TRUE(shown("Your dialogue file is badly formatted!"));
+    EXPECT_EQ(global(*script, "counted"), Value(true));
+    EXPECT_FALSE(play().vextoDialogue);
+  }
+}
+
+TEST(LuaCallbackSets, EveryFunctionNameHasOneBody) {
+  std::map<std::string, int> bodies;
+  for (const auto& callback : brisko::LuaCallbacks::all()) ++bodies[callback->name];
+  for (const auto& [name, count] : bodies) EXPECT_EQ(count, 1) << name;
+  EXPECT_EQ(bodies.count("startDialogue"), 1u);
+  EXPECT_EQ(bodies.count("startVideo"), 1u);
 }
 
 TEST_F(LuaGameControl, SavesAreBoundByPlainNamesAndTheGameOwnSaveStaysUntouched) {
@@ -272,6 +315,43 @@ TEST_F(LuaGameControl, SavesAreBoundByPlainNamesAndTheGameOwnSaveStaysUntouched)
                 next.get()),
             Value(5));
   EXPECT_EQ(readFile(file), before);
+}
+
+TEST_F(LuaGameControl, ASaveTooLargeOrOneNameTooManyIsNotWritten) {
+  const auto lines = [this](const std::string& text) {
+    return std::count_if(log.begin(), log.end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  // Past the size (the text is made here, in the script).
+  log.clear();
+  run("initSaveData('big'); setDataFromSave('big', 'blob', string.rep('x', 2 * 1048576)); flushSaveData('big')");
+  ASSERT_TRUE(play().modchartSaves.count("big"));
+  EXPECT_FALSE(fs::exists(play().modchartSaves["big"]->filePath()));
+  EXPECT_EQ(lines("the save briskoOvrel/big was not written"), 1);
+  // Many small values add up as well.
+  log.clear();
+  run("initSaveData('many'); for i = 1, 20000 do setDataFromSave('many', 'key' .. i, string.rep('v', 60)) end\n"
+      "flushSaveData('many')");
+  EXPECT_FALSE(fs::exists(play().modchartSaves["many"]->filePath()));
+  EXPECT_EQ(lines("the save briskoOvrel/many was not written"), 1);
+  // Brought back under the bound, it is written.
+  run("setDataFromSave('big', 'blob', 'small'); flushSaveData('big')");
+  EXPECT_TRUE(fs::exists(play().modchartSaves["big"]->filePath()));
+
+  // Past the number of names: the first ones are written (and again), the rest are not.
+  log.clear();
+  run("for i = 1, 40 do initSaveData('s' .. i); setDataFromSave('s' .. i, 'k', i); flushSaveData('s' .. i) end\n"
+      "setDataFromSave('s1', 'k', 'again'); flushSaveData('s1')");
+  int written = 0;
+  for (int i = 1; i <= 40; ++i)
+    if (fs::exists(play().modchartSaves["s" + std::to_string(i)]->filePath())) ++written;
+  EXPECT_EQ(written, 31);  // "big" was the first of the 32 saves this script may make
+  EXPECT_EQ(lines("a script may make at most 32 saves"), 9);
+  EXPECT_NE(readFile(play().modchartSaves["s1"]->filePath()).find("again"), std::string::npos);
+  // Another script has names of its own.
+  auto other = add(std::string(kRunner), "other.lua");
+  run("initSaveData('fromOther'); setDataFromSave('fromOther', 'k', 1); flushSaveData('fromOther')", other.get());
+  EXPECT_TRUE(fs::exists(play().modchartSaves["fromOther"]->filePath()));
 }
 
 }  // namespace lua_tests

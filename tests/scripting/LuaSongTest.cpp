@@ -18,8 +18,12 @@
 #include "LuaSongFixture.h"
 #include "platform/Image.h"
 #include "scripting/BriskoLua.h"
+#include "core/Conductor.h"
+#include "play/PlayFixture.h"
+#include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
 #include "startup/PlayerSettings.h"
+#include "support/Watchdog.h"
 
 namespace lua_song_tests {
 
@@ -213,6 +217,38 @@ TEST_F(LuaSong, EndingRestartingOrRemovingFromAHookFreesNothingInUse) {
       EXPECT_TRUE(script.expired());
     }
   }
+}
+
+TEST_F(LuaSong, AHookThatNeverReturnsStopsItsScriptAndTheSongPlaysOn) {
+  testing_support::Watchdog watchdog(120, "a song with a script that loops in onUpdate");
+  struct Restore {
+    brisko::LuaLimits saved = brisko::luaLimits();
+    ~Restore() { brisko::luaLimits() = saved; }
+  } restore;
+  brisko::luaLimits().seconds = 0.25;
+  play_tests::Messages messages;
+  write("mods/scripts/counter.lua",
+        "frames = 0\nfunction onUpdate() frames = frames + 1 end\nfunction count() return frames end\n");
+  write("mods/scripts/spin.lua", "function onUpdate() if curBeat >= 1 then for i = 1, 1e15 do end end end\n");
+  PlayState& p = startWith(builtIn("test"));
+  ASSERT_EQ(p.luaArray.size(), 2u);
+  std::shared_ptr<BriskoLua> counter =
+      p.luaArray[0]->scriptName == "mods/scripts/counter.lua" ? p.luaArray[0] : p.luaArray[1];
+  std::shared_ptr<BriskoLua> spin = p.luaArray[0] == counter ? p.luaArray[1] : p.luaArray[0];
+  ASSERT_TRUE(untilMusic(p));
+  while (spin->lua && p.curBeat < 8) step();
+  EXPECT_EQ(spin->lua, nullptr);
+  EXPECT_EQ(std::count_if(messages.list.begin(), messages.list.end(),
+                          [](const std::string& line) {
+                            return line.find("mods/scripts/spin.lua: onUpdate ran longer than 0.25 seconds") !=
+                                   std::string::npos;
+                          }),
+            1);
+  const double position = brisko::Conductor::songPosition;
+  const double frames = counter->call("count", {}).asNumber();
+  step(1.0 / 60, 30);
+  EXPECT_GT(brisko::Conductor::songPosition, position);
+  EXPECT_EQ(counter->call("count", {}).asNumber(), frames + 30);
 }
 
 TEST_F(LuaSong, EveryHookReachesTheScriptsWithItsArguments) {

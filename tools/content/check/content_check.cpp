@@ -14,6 +14,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -149,6 +150,15 @@ void checkText(const std::string& path, const json& entry) {
       if (s.find(w.get<std::string>()) == std::string::npos) fail(path, "does not mention \"" + w.get<std::string>() + "\"");
 }
 
+// A frame of a sheet.
+struct Frame {
+  std::string name;
+  int x, y, w, h;
+  int frameX = 0, frameY = 0;  // trim offsets (zero or negative): where the stored pixels start
+  int frameWidth = 0;          // the untrimmed width (0 when not given)
+  int shownWidth() const { return frameWidth > 0 ? frameWidth : w; }
+};
+
 // ---- pictures ----------------------------------------------------------------------------------
 
 struct Image {
@@ -256,10 +266,70 @@ void checkNoLaneColours(const std::string& path, const Image& img) {
   if (lanes >= 3) fail(path, "shows " + std::to_string(lanes) + " of the four lane colours: it may be read as notes");
 }
 
+// Ink inside the rectangle [x0, x1) × [y0, y1) of the picture, clipped to `clip` (x, y, w, h).
+bool inkIn(const Image& img, int x0, int y0, int x1, int y1, const std::array<int, 4>& clip) {
+  x0 = std::max(x0, clip[0]);
+  y0 = std::max(y0, clip[1]);
+  x1 = std::min({x1, clip[0] + clip[2], img.w});
+  y1 = std::min({y1, clip[1] + clip[3], img.h});
+  for (int y = std::max(0, y0); y < y1; ++y)
+    for (int x = std::max(0, x0); x < x1; ++x)
+      if (img.alpha(x, y) > 0) return true;
+  return false;
+}
+
+// "clear": rectangles [x0, y0, x1, y1] of a picture (of each frame of a sheet, in the frame's
+// untrimmed coordinates) that must hold no ink, each with the reason: the game lays something
+// over that part of the picture or moves the picture under something there.
+void checkClear(const std::string& path, const Image& img, const json& entry, const std::vector<Frame>* frames) {
+  if (!entry.contains("clear")) return;
+  for (auto& c : entry["clear"]) {
+    const auto r = c["rect"].get<std::array<int, 4>>();
+    const std::string why = c.value("why", "");
+    if (!frames) {
+      if (inkIn(img, r[0], r[1], r[2], r[3], {0, 0, img.w, img.h}))
+        fail(path, "has ink in " + json(r).dump() + ": " + why);
+      continue;
+    }
+    for (auto& f : *frames) {
+      const int ox = f.x + f.frameX, oy = f.y + f.frameY;  // where the untrimmed frame's corner would be
+      if (inkIn(img, ox + r[0], oy + r[1], ox + r[2], oy + r[3], {f.x, f.y, f.w, f.h}))
+        fail(path, "frame " + f.name + " has ink in " + json(r).dump() + ": " + why);
+    }
+  }
+}
+
+// "inkInside": the drawing lies whole inside the picture, with a clear band of that many pixels
+// along each edge (ink that reaches an edge was cut there).
+void checkInkInside(const std::string& path, const Image& img, const json& entry) {
+  if (!entry.contains("inkInside")) return;
+  const int b = entry["inkInside"].get<int>();
+  const std::array<int, 4> all{0, 0, img.w, img.h};
+  if (inkIn(img, 0, 0, img.w, b, all) || inkIn(img, 0, img.h - b, img.w, img.h, all) || inkIn(img, 0, 0, b, img.h, all) ||
+      inkIn(img, img.w - b, 0, img.w, img.h, all))
+    fail(path, "has its drawing cut at an edge");
+}
+
+// "maxAlpha": a layer laid over the whole view that must let what is under it show through.
+void checkMaxAlpha(const std::string& path, const Image& img, const json& entry) {
+  if (!entry.contains("maxAlpha")) return;
+  const int most = entry["maxAlpha"].get<int>();
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x)
+      if (img.alpha(x, y) > most) {
+        fail(path, "is more opaque than " + std::to_string(most) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                       ": it hides what lies under it");
+        return;
+      }
+}
+
 void checkPng(const std::string& path, const json& entry) {
   Image img;
   if (!loadPng(path, img)) return;
   checkSize(path, img, entry);
+  checkClear(path, img, entry, nullptr);
+  checkInkInside(path, img, entry);
+  checkMaxAlpha(path, img, entry);
   checkFlipped(path, img, entry);
   if (entry.value("noLaneColours", false)) checkNoLaneColours(path, img);
   if (entry.contains("sameSizeAs")) {
@@ -278,12 +348,6 @@ void checkGrid(const std::string& path, const json& entry) {
 }
 
 // ---- sheets ------------------------------------------------------------------------------------
-
-struct Frame {
-  std::string name;
-  int x, y, w, h;
-  int frameX = 0, frameY = 0;  // trim offsets (zero or negative): where the stored pixels start
-};
 
 // The animation loader's rule: frames whose names start with the prefix, ordered (stably) by the
 // number that follows the prefix.
@@ -385,7 +449,7 @@ bool loadSparrow(const std::string& key, std::vector<Frame>& frames, Image& img,
   for (auto st : atlas.children("SubTexture")) {
     Frame f{st.attribute("name").as_string(), st.attribute("x").as_int(-1), st.attribute("y").as_int(-1),
             st.attribute("width").as_int(0), st.attribute("height").as_int(0), st.attribute("frameX").as_int(),
-            st.attribute("frameY").as_int()};
+            st.attribute("frameY").as_int(), st.attribute("frameWidth").as_int(0)};
     if (st.attribute("rotated").as_bool()) fail(key + ".xml", "rotated frame " + f.name);
     if (st.attribute("frameX").as_int() > 0 || st.attribute("frameY").as_int() > 0)
       fail(key + ".xml", "frame " + f.name + " has a positive frameX/frameY");
@@ -399,6 +463,7 @@ void checkSparrow(const std::string& key, const json& entry) {
   Image img;
   if (!loadSparrow(key, frames, img)) return;
   checkFrames(key, frames, img, entry);
+  checkClear(key, img, entry, &frames);
   // Poses tell themselves apart: no frame carries a printed name (its top-left corner stays clear).
   if (entry.value("unlabelled", false))
     for (auto& f : frames) {
@@ -966,15 +1031,81 @@ void checkPortrait(const std::string& path, const json& entry) {
   sheetHas(path, "assets/images/dialogue/" + j["image"].get<std::string>(), prefixes);
 }
 
+// The right edge, in screen pixels, of a dialogue line as the box types it: plain letters of the
+// alphabet atlas at size 0.7 from x 90, each 90 px further right, 3 px apart, 14 px per space, a
+// new line at a backslash-n mark or at the first space once a line has reached 0.65 × 1280.
+double typedLineRight(const std::string& text, const std::vector<Frame>& glyphs) {
+  constexpr double kSize = 0.7, kX = 90, kLetterAdd = 90, kWrapAt = 1280 * 0.65;
+  const std::string numbers = "1234567890", symbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
+  if (glyphs.empty()) return 0;
+  const int w0 = glyphs.front().shownWidth();
+  const double scale = w0 > 0 ? std::floor(w0 * kSize) / w0 : kSize;
+  auto widthOf = [&](char c) -> double {
+    std::string prefix;
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      prefix = std::string(1, c) + (std::islower(static_cast<unsigned char>(c)) ? " lowercase" : " capital");
+    else if (c == '#') prefix = "hashtag";
+    else if (c == '.') prefix = "period";
+    else if (c == '\'') prefix = "apostraphie";
+    else if (c == '?') prefix = "question mark";
+    else if (c == '!') prefix = "exclamation point";
+    else if (c == ',') prefix = "comma";
+    else prefix = std::string(1, c);
+    auto found = collect(glyphs, prefix);
+    return found.empty() ? 0 : found.front()->shownWidth() * scale;
+  };
+  double xPos = 0, lastW = 0, right = 0;
+  bool any = false, resetted = false;
+  int spaces = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i + 1 < text.size() && text[i] == '\\' && text[i + 1] == 'n') {
+      i += 2;
+      xPos = 0;
+      resetted = true;
+    } else if (xPos >= kWrapAt && text[i] == ' ') {
+      i += 1;
+      xPos = 0;
+      resetted = true;
+    }
+    if (i >= text.size()) break;
+    const char c = text[i];
+    if (c == ' ') {
+      ++spaces;
+      continue;
+    }
+    const bool letter = std::isalpha(static_cast<unsigned char>(c)) || numbers.find(c) != std::string::npos ||
+                        symbols.find(c) != std::string::npos;
+    if (!letter) continue;
+    if (any && !resetted) xPos += lastW + 3;
+    else resetted = false;
+    if (spaces > 0) xPos += 20 * spaces * kSize;
+    spaces = 0;
+    lastW = widthOf(c);
+    any = true;
+    right = std::max(right, kX + kLetterAdd + xPos + lastW);
+  }
+  return right;
+}
+
 void checkDialogue(const std::string& path, const json& entry) {
   json j;
   if (!loadJson(path, j)) return;
   if (!need(path, j, {{"dialogue", tArr, "a list"}})) return;
   if (j["dialogue"].size() < entry.value("minLines", size_t{1})) fail(path, "too few lines");
+  std::vector<Frame> glyphs;
+  Image atlas;
+  const bool fit = entry.contains("textRight") && loadSparrow("assets/images/alphabet", glyphs, atlas);
   for (auto& l : j["dialogue"]) {
     if (!need(path, l, {{"portrait", tStr, "a string"}, {"expression", tStr, "a string"}, {"text", tStr, "a string"},
                         {"boxState", tStr, "a string"}, {"speed", tNum, "a number"}}))
       continue;
+    // The speech bubble's inside ends at "textRight" on screen: a line typed past it runs out of it.
+    if (fit) {
+      const double right = typedLineRight(l["text"].get<std::string>(), glyphs);
+      if (right > entry["textRight"].get<double>())
+        fail(path, "line \"" + l["text"].get<std::string>() + "\" runs to x " + std::to_string(static_cast<int>(right)) +
+                       ", past the bubble");
+    }
     if (!fs::exists(gRoot / ("assets/images/dialogue/" + l["portrait"].get<std::string>() + ".json")))
       fail(path, "portrait " + l["portrait"].get<std::string>() + " has no file");
   }

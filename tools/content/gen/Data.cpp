@@ -67,7 +67,7 @@ void dialogue(Output& out) {
     l["text"] = text;
     return l;
   };
-  lines.push_back(line("dad", "So you think you can keep up with a sine wave?"));
+  lines.push_back(line("dad", "So you think you can keep up\\nwith a sine wave?"));
   lines.push_back(line("bf", "Beep! Bop!"));
   Json d;
   d["dialogue"] = lines;

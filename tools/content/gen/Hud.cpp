@@ -12,10 +12,16 @@ Canvas bar(int w, int h) {
   return c;
 }
 
+// The film edge laid over the stage: a soft shade along the top and bottom edges that leaves the
+// stage showing through (a solid band would hide a quarter of the view).
 Canvas movieBars() {
   Canvas c(1280, 720);
-  c.fillRect(0, 0, 1280, 92, hex(0x000000));
-  c.fillRect(0, 720 - 92, 1280, 720, hex(0x000000));
+  constexpr int kEdge = 36;
+  for (int i = 0; i < kEdge; ++i) {
+    const float a = 0.3f * (1.0f - static_cast<float>(i) / kEdge);
+    c.fillRect(0, static_cast<float>(i), 1280, static_cast<float>(i + 1), hex(0x000000, a));
+    c.fillRect(0, static_cast<float>(719 - i), 1280, static_cast<float>(720 - i), hex(0x000000, a));
+  }
   return c;
 }
 

@@ -3,16 +3,18 @@
 
 namespace content {
 
+// On the health bar the icon's cell starts 107 px above the score line and swells to 1.2 on a
+// beat, so the disc keeps to the cell's upper part (its ink ends by row 101).
 Canvas iconFrame(Who who, int state) {  // 0 idle, 1 lose, 2 win
   Canvas c(150, 150);
   Palette pal = paletteOf(who);
-  Vec m{75, 80};
-  c.draw(circle(m, 62), pal.main, kInk, 4);
+  Vec m{75, 55};
+  c.draw(circle(m, 40), pal.main, kInk, 4);
   Eyes eyes = state == 1 ? Eyes::Sad : state == 2 ? Eyes::Closed : Eyes::Open;
   Mouth mouth = state == 1 ? Mouth::Frown : state == 2 ? Mouth::Grin : Mouth::Smile;
   float tilt = state == 1 ? -0.12f : state == 2 ? 0.1f : 0.0f;
-  float r = who == Who::Dad ? 40 : 44;
-  drawHead(c, who, m + Vec{0, who == Who::Dad ? 10.0f : 6.0f}, r, eyes, mouth, tilt);
+  float r = who == Who::Dad ? 26 : 29;
+  drawHead(c, who, m + Vec{0, who == Who::Dad ? 7.0f : 4.0f}, r, eyes, mouth, tilt);
   if (state == 1) c.tint(hex(0x46507a), 0.3f);
   return c;
 }

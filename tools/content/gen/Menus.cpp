@@ -22,10 +22,21 @@ void mainMenu(Output& out) {
   drawText(text, fonts().bold, 84, "BRISKO' OVREL", 330, 70, hex(0xffffff), kInk, 6);
   out.png("assets/images/menu/text.png", text);
 
+  // The stripes are drawn over the banner layers (tag and text), so they fade out above the
+  // banner: at 2/3 scale from (60, 160) their picture's rows below 620 would reach it.
   Canvas bars(1920, 1080);
+  constexpr float kFadeFrom = 470, kEnd = 620, kSlice = 10;
   for (int i = 0; i < 5; ++i) {
     float x = 60.0f + i * 110;
-    bars.fill(polygon({{x, 1080}, {x + 70, 1080}, {x + 470, 0}, {x + 400, 0}}), hex(0xffffff, 0.9f - i * 0.12f));
+    auto at = [x](float y) { return x + 400 * (1080 - y) / 1080; };  // left edge at height y
+    const float alpha = 0.9f - i * 0.12f;
+    bars.fill(polygon({{at(kFadeFrom), kFadeFrom}, {at(kFadeFrom) + 70, kFadeFrom}, {x + 470, 0}, {x + 400, 0}}),
+              hex(0xffffff, alpha));
+    for (float y = kFadeFrom; y < kEnd; y += kSlice) {
+      const float fade = 1 - (y - kFadeFrom + kSlice / 2) / (kEnd - kFadeFrom);
+      bars.fill(polygon({{at(y + kSlice), y + kSlice}, {at(y + kSlice) + 70, y + kSlice}, {at(y) + 70, y}, {at(y), y}}),
+                hex(0xffffff, alpha * fade));
+    }
   }
   out.png("assets/images/menu/bars.png", bars);
 
@@ -36,9 +47,13 @@ void mainMenu(Output& out) {
   const char* items[4] = {"story_mode", "freeplay", "options", "credits"};
   const char* words[4] = {"STORY MODE", "FREEPLAY", "OPTIONS", "CREDITS"};
   for (int i = 0; i < 4; ++i) {
+    // The plate wraps its own label and starts at the button's left edge, so the plates' left
+    // edges follow the buttons' diagonal and each label sits in its plate.
     Canvas b(780, 170);
-    b.fill(roundBox({390, 85}, 380, 78, 30), hex(0xffffff, 0.25f));
-    drawText(b, fonts().bold, 110, words[i], 390, 85, hex(0xffffff), hex(0xb0b0c0), 5);
+    const Box ink = inkBox(renderText(fonts().bold, 110, words[i], 0));
+    const float labelW = ink.x1 - ink.x0, half = std::min(380.0f, labelW / 2 + 40);
+    b.fill(roundBox({10 + half, 85}, half, 70, 30), hex(0xffffff, 0.25f));
+    drawText(b, fonts().bold, 110, words[i], 10 + half, 85, hex(0xffffff), hex(0xb0b0c0), 5);
     out.png(std::string("assets/images/menu/") + items[i] + ".png", b);
 
     Sheet s;

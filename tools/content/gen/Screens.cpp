@@ -12,23 +12,28 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 void options(Output& out) {
-  Canvas bg = backdrop(1024, 576, hex(0x4361ee), hex(0x7209b7));
-  gridLines(bg, hex(0xffffff, 0.08f), 64, 3);
+  // A light page: the plain letters of the labels, key names and headers are dark, the bold ones
+  // white with a dark outline, and both read on it.
+  Canvas bg = backdrop(1024, 576, hex(0xdde6ff), hex(0xefdcff));
+  gridLines(bg, hex(0x4361ee, 0.10f), 64, 3);
   out.png("assets/images/menu/other-stuff/bg.png", bg);
   Canvas lines(1024, 576);
-  stripes(lines, hex(0xffffff, 0.14f), 56, 4, 0.9f);
+  stripes(lines, hex(0x7209b7, 0.07f), 56, 4, 0.9f);
   out.png("assets/images/menu/other-stuff/menu_lines.png", lines);
 
   Sheet s;
+  // The box follows its label 130 px to the left at 0.9 scale, so it keeps to the left part of its
+  // frame: its right side stays about 25 px short of the label's first letter.
   auto box = [](float fill, float squash) {  // fill 0..1: the check mark drawn so far
     Canvas c(150, 150);
     float k = 1.0f - 0.12f * squash;
-    c.draw(roundBox({75, 75}, 56 * k, 56 * k, 14), hex(0xffffff), kInk, 6);
+    const Vec m{60, 75};
+    c.draw(roundBox(m, 46 * k, 46 * k, 12), hex(0xffffff), kInk, 5);
     if (fill > 0) {
-      Vec a{44, 78}, b{66, 102}, e{108, 48};
+      Vec a = m + Vec{-25, 3}, b = m + Vec{-7, 22}, e = m + Vec{27, -22};
       float t1 = std::min(1.0f, fill * 2), t2 = std::max(0.0f, fill * 2 - 1);
-      c.fill(capsule(a, a + (b - a) * t1, 9), hex(0x38b000));
-      if (t2 > 0) c.fill(capsule(b, b + (e - b) * t2, 9), hex(0x38b000));
+      c.fill(capsule(a, a + (b - a) * t1, 7.5f), hex(0x38b000));
+      if (t2 > 0) c.fill(capsule(b, b + (e - b) * t2, 7.5f), hex(0x38b000));
     }
     return c;
   };

@@ -69,9 +69,10 @@ void stage(Output& out) {
 }
 
 void laFonda(Output& out) {
-  // A warm little restaurant: wall, windows, lamps.
-  Canvas bg = backdrop(2200, 1200, hex(0xe9c46a), hex(0xf4a261));
-  bg.fillRect(0, 760, 2200, 1200, hex(0x8a5a44));
+  // A warm little restaurant: wall, windows, lamps. The delay screen looks at it from (1400, 550)
+  // at zoom 0.7, so it reaches x 2320 (and y 1140, as far as any view goes down).
+  Canvas bg = backdrop(2320, 1140, hex(0xe9c46a), hex(0xf4a261));
+  bg.fillRect(0, 760, 2320, 1140, hex(0x8a5a44));
   stripes(bg, hex(0xffffff, 0.08f), 120, 40, 0);
   for (int i = 0; i < 4; ++i) {
     float cx = 350.0f + i * 500;

@@ -76,16 +76,24 @@ void title(Output& out) {
   stripes(lines, hex(0xffffff, 0.12f), 48, 3, -0.35f);
   out.png("assets/images/title/lineas.png", lines);
 
+  // The portal logo: rings on the left, its name and caption fitted into the room on the right.
   Canvas portal(640, 400);
-  for (int i = 0; i < 6; ++i) portal.fill(ring({200, 200}, 40.0f + i * 26, 12), withAlpha(laneColor(i % 4), 0.9f - i * 0.1f));
-  drawText(portal, fonts().bold, 64, "PORTAL", 470, 170, hex(0xffffff), kInk, 5);
-  drawText(portal, fonts().plain, 30, "made by our own generator", 470, 240, hex(0xffffff), kInk, 3);
+  for (int i = 0; i < 6; ++i) portal.fill(ring({170, 200}, 30.0f + i * 24, 12), withAlpha(laneColor(i % 4), 0.9f - i * 0.1f));
+  constexpr float kWordsX = 485, kWordsW = 270;
+  drawText(portal, fonts().bold, fitSize(fonts().bold, "PORTAL", 64, static_cast<int>(kWordsW)), "PORTAL", kWordsX, 165,
+           hex(0xffffff), kInk, 5);
+  const int captionPx = std::min(fitSize(fonts().plain, "made by our own", 32, static_cast<int>(kWordsW)),
+                                 fitSize(fonts().plain, "generator", 32, static_cast<int>(kWordsW)));
+  drawText(portal, fonts().plain, captionPx, "made by our own", kWordsX, 232, hex(0xffffff), kInk, 3);
+  drawText(portal, fonts().plain, captionPx, "generator", kWordsX, 272, hex(0xffffff), kInk, 3);
   out.png("assets/images/title/portal_logo.png", portal);
 
+  // The crew plate rests 100 px above where it starts, at y 125, under the two-line presentation
+  // line that ends near y 171, and grows to 1.05: its top 70 rows stay clear.
   Canvas crew(560, 320);
-  crew.draw(roundBox({280, 160}, 260, 140, 40), hex(0x2a9d8f), kInk, 7);
-  drawText(crew, fonts().bold, 80, "OVREL", 280, 130, hex(0xffffff), kInk, 6);
-  drawText(crew, fonts().bold, 58, "CREW", 280, 215, hex(0xffd166), kInk, 5);
+  crew.draw(roundBox({280, 197}, 256, 112, 40), hex(0x2a9d8f), kInk, 7);
+  drawText(crew, fonts().bold, 76, "OVREL", 280, 172, hex(0xffffff), kInk, 6);
+  drawText(crew, fonts().bold, 54, "CREW", 280, 248, hex(0xffd166), kInk, 5);
   out.png("assets/images/Ovrel_Crew_logo.png", crew);
 
   out.text("assets/images/bfDanceTitle.json", "{}");

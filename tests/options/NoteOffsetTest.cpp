@@ -67,6 +67,28 @@ TEST_F(Delay, TheHubLeadsThroughTheLoadingScreenToTheSceneAndTheBar) {
   game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/options-delay.png");
 }
 
+// At rest (zoom 0.7 on (1400, 550)) the scene fills the view to every edge: no black shows along
+// the top and bottom rows or down the left and right columns.
+TEST_F(Delay, TheSceneCoversTheViewToEveryEdge) {
+  NoteOffsetState* d = open();
+  ASSERT_TRUE(d);
+  ASSERT_LT(d->curBeat, 2) << "before the first bump";
+  ASSERT_DOUBLE_EQ(d->camGame->zoom(), 0.7);
+  const auto c = game->draw();
+  game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/options-delay-rest.png");
+  int black = 0;
+  auto probe = [&](int x, int y) { black += (c.at(x, y) & 0xFFFFFFu) == 0; };
+  for (int x = 0; x < c.width; x += 4) {
+    probe(x, 0);
+    probe(x, c.height - 1);
+  }
+  for (int y = 0; y < c.height; y += 4) {
+    probe(0, y);
+    probe(c.width - 1, y);
+  }
+  EXPECT_EQ(black, 0);
+}
+
 TEST_F(Delay, TapsHoldsLimitsAndReset) {
   NoteOffsetState* d = open();
   ASSERT_TRUE(d);

@@ -112,6 +112,36 @@ TEST_F(Pages, GraphicsTogglesAfterItsFirstFramesAndTheFrameRateFollowsAHeldKey) 
   EXPECT_EQ(ClientPrefs::framerate, rate);
 }
 
+// The plain letters of the labels are dark: on the page they read, and the selected row (alpha 1)
+// stands out from the others (alpha 0.6).
+TEST_F(Pages, TheLabelsReadOnThePageAndTheSelectedOneStandsOut) {
+  openHub(true);
+  auto p = openPage<brisko::GraphicsSettingsSubState>("Graphics");
+  ASSERT_TRUE(p);
+  settle();
+  press(Key::DOWN);  // "Anti-Aliasing": the row above lies clear of the description strip
+  settle(1);
+  const auto c = game->draw();
+  game->game->captureToPng(std::string(BRISKO_TEST_BINARY_DIR) + "/options-graphics-second.png");
+  auto luma = [](uint32_t argb) {
+    return 0.299 * ((argb >> 16) & 0xFF) + 0.587 * ((argb >> 8) & 0xFF) + 0.114 * (argb & 0xFF);
+  };
+  auto darkest = [&](const brisko::Alphabet& a) {  // over the label's letters
+    double least = 255;
+    for (const auto& l : a.lettersArray)
+      for (int y = std::max(0, static_cast<int>(l->y)); y < std::min(c.height, static_cast<int>(l->y + l->height)); ++y)
+        for (int x = std::max(0, static_cast<int>(l->x)); x < std::min(c.width, static_cast<int>(l->x + l->width)); ++x)
+          least = std::min(least, luma(c.at(x, y)));
+    return least;
+  };
+  const auto& selected = *p->grpOptions->members[1];
+  const auto& other = *p->grpOptions->members[0];
+  const auto& first = *selected.lettersArray.front();
+  const double page = luma(c.at(1150, static_cast<int>(first.y + first.height / 2)));
+  EXPECT_GT(page - darkest(selected), 120) << "the label reads on the page";
+  EXPECT_GT(darkest(other) - darkest(selected), 40) << "the selected label stands out";
+}
+
 TEST_F(Pages, LoweringTheFrameRateSetsTheDrawRateFirst) {
   ClientPrefs::framerate = 120;
   ClientPrefs::applyFramerate(120);

@@ -17,10 +17,10 @@ class ContentFrames : public OverlayTest {
     if (const char* dir = std::getenv("BRISKO_BINARY_DIR")) game->game->captureToPng(std::string(dir) + "/" + name + ".png");
     return c;
   }
-  // Pixels between the letterbox bars that are black.
+  // Pixels of the whole frame that are black: the stage shows through the film edge.
   static double blackShare(const testing_support::Capture& c) {
     long black = 0, all = 0;
-    for (int y = 100; y < 620 && y < c.height; y += 4)
+    for (int y = 0; y < c.height; y += 4)
       for (int x = 0; x < c.width; x += 4, ++all)
         if ((c.at(x, y) & 0xFFFFFF) == 0) ++black;
     return all ? static_cast<double>(black) / all : 1;

@@ -70,6 +70,17 @@ TEST_F(DialogueFrame, TheBuiltInDialogueFromTheFirstLineToTheHandBack) {
   EXPECT_EQ(skips, 1);
   EXPECT_EQ(soundsOf("dialogueClose.ogg"), 1);
   frames(10);
+  // Every letter of the whole line lies on the bubble: just right of each one the bubble is white.
+  const auto whole = capture("dialogue-first-line-whole.png");
+  ASSERT_GT(box->daText->lettersArray.size(), 30u);
+  for (const auto& letter : box->daText->lettersArray) {
+    const kit::Rect r = testing_support::onScreen(*letter, *camera);
+    const int x = static_cast<int>(r.x + r.width) + 1, y = static_cast<int>(r.y + r.height / 2);
+    ASSERT_LT(x, whole.width);
+    const uint32_t c = whole.at(x, y);
+    EXPECT_TRUE(channel(c, 16) > 200 && channel(c, 8) > 200 && channel(c, 0) > 200)
+        << "a letter at x " << r.x << " runs past the bubble";
+  }
 
   accept();  // the second line, spoken by bf on the right
   EXPECT_EQ(nexts, 1);

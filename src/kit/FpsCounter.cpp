@@ -9,6 +9,8 @@ namespace kit {
 
 FpsCounter::FpsCounter(double x_, double y_, Color c) : Text(x_, y_, 0, "", 12) {
   setColor(c);
+  // A thin dark outline keeps the white figures readable over light screens as well.
+  setBorderStyle(BorderStyle::Outline, colors::BLACK, 1);
   scrollFactor.set(0, 0);
   show(0);
 }

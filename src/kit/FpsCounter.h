@@ -1,6 +1,6 @@
 #pragma once
-// The frame-rate counter: a small white "FPS: n" text at (10, 3), drawn over every camera as one of
-// the game's overlays and showing the game's measured frame rate.
+// The frame-rate counter: a small white "FPS: n" text with a thin dark outline at (10, 3), drawn
+// over every camera as one of the game's overlays and showing the game's measured frame rate.
 #include <memory>
 
 #include "kit/Text.h"

@@ -13,6 +13,7 @@
 #include "kit/Game.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
+#include "kit/Sprite.h"
 #include "kit/Text.h"
 #include "platform/Font.h"
 #include "support/TestGame.h"
@@ -458,6 +459,28 @@ TEST(Text, MissingDefaultFontFallsBackToASystemFontAndNoFontIsNoCrash) {
   kit::Text::setFontLocator(nullptr);
   kit::Text::systemFallbackFonts() = saved;
   kit::Text::resetFontCache();
+}
+
+TEST(Text, FrameRateCounterReadsOverAWhiteScreen) {
+  TestGame tg([] {
+    auto s = std::make_shared<kit::State>();
+    auto white = std::make_shared<kit::Sprite>();
+    white->makeGraphic(1280, 720, WHITE);
+    s->add(white);
+    return s;
+  });
+  auto counter = kit::FpsCounter::install(*tg.game);
+  for (int i = 0; i < 5; ++i) tg.game->frame(1000.0 / 60);
+  auto cap = tg.draw();
+  int white = 0, dark = 0;
+  for (int y = 0; y < 3 + counter->frameHeight; ++y)
+    for (int x = 8; x < 10 + counter->frameWidth; ++x) {
+      const uint32_t c = cap.at(x, y) & 0xFFFFFFu;
+      white += c == 0xFFFFFFu;
+      dark += (c & 0xFF) < 0x40 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) < 0x40;
+    }
+  EXPECT_GT(dark, 20) << "the white figures have a dark outline";
+  EXPECT_GT(white, 20);
 }
 
 TEST(Text, FrameRateCounterShowsTheGameRateAtItsPlace) {

@@ -1513,6 +1513,37 @@ int selfTest() {
          writeText(d / "s.xml", subTextures({"g lowercase0000"}, 60));
          return json{{"path", "s"}, {"kind", "sparrow"}, {"inkInside", 2}};
        }},
+      {"picture clear where something lies over it", false, [](const fs::path& d) {
+         writeCanvas(d / "c.png", figureFrame(false));
+         return json{{"path", "c.png"}, {"kind", "png"}, {"clear", {{{"rect", {0, 0, 60, 30}}, {"why", "a title"}}}}};
+       }},
+      {"picture with ink where something lies over it", true, [](const fs::path& d) {
+         writeCanvas(d / "c.png", figureFrame(false));
+         return json{{"path", "c.png"}, {"kind", "png"}, {"clear", {{{"rect", {0, 50, 60, 60}}, {"why", "a score line"}}}}};
+       }},
+      {"sheet frame with ink where something lies over it", true, [](const fs::path& d) {
+         writeCanvas(d / "s.png", figureFrame(false));
+         writeText(d / "s.xml", subTextures({"idle0000"}, 60));
+         return json{{"path", "s"}, {"kind", "sparrow"}, {"clear", {{{"rect", {50, 0, 60, 60}}, {"why", "a label"}}}}};
+       }},
+      {"picture whose drawing runs into its right edge", true, [](const fs::path& d) {
+         content::Canvas c(60, 60);
+         c.fillRect(20, 20, 60, 40, content::hex(0x1d1b26));
+         writeCanvas(d / "c.png", c);
+         return json{{"path", "c.png"}, {"kind", "png"}, {"inkInside", 2}};
+       }},
+      {"layer over the view that lets the stage show", false, [](const fs::path& d) {
+         content::Canvas c(40, 40);
+         c.fillRect(0, 0, 40, 8, content::hex(0x000000, 0.3f));
+         writeCanvas(d / "c.png", c);
+         return json{{"path", "c.png"}, {"kind", "png"}, {"maxAlpha", 96}};
+       }},
+      {"layer over the view with an opaque band", true, [](const fs::path& d) {
+         content::Canvas c(40, 40);
+         c.fillRect(0, 0, 40, 8, content::hex(0x000000));
+         writeCanvas(d / "c.png", c);
+         return json{{"path", "c.png"}, {"kind", "png"}, {"maxAlpha", 96}};
+       }},
       {"sheet with every prefix", false, [](const fs::path& d) {
          writePng(d / "s.png", 20, 20);
          writeText(d / "s.xml", subTextures({"idle0000", "idle0001", "hey0000"}, 20));

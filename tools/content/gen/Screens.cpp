@@ -23,11 +23,12 @@ void options(Output& out) {
 
   Sheet s;
   // The box follows its label 130 px to the left at 0.9 scale, so it keeps to the left part of its
-  // frame: its right side stays about 25 px short of the label's first letter.
+  // frame: its right side stays about 25 px short of the label's first letter, and its top clear of
+  // the page title when its row has scrolled two above the selection.
   auto box = [](float fill, float squash) {  // fill 0..1: the check mark drawn so far
     Canvas c(150, 150);
     float k = 1.0f - 0.12f * squash;
-    const Vec m{60, 75};
+    const Vec m{60, 79};
     c.draw(roundBox(m, 46 * k, 46 * k, 12), hex(0xffffff), kInk, 5);
     if (fill > 0) {
       Vec a = m + Vec{-25, 3}, b = m + Vec{-7, 22}, e = m + Vec{27, -22};

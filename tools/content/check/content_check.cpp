@@ -299,15 +299,22 @@ void checkClear(const std::string& path, const Image& img, const json& entry, co
   }
 }
 
+// The edge of the box r (x, y, w, h) that ink reaches within `band` pixels (it was cut there), or none.
+const char* cutEdge(const Image& img, const std::array<int, 4>& r, int band) {
+  const int x0 = r[0], y0 = r[1], x1 = r[0] + r[2], y1 = r[1] + r[3];
+  if (inkIn(img, x0, y0, x1, y0 + band, r)) return "top";
+  if (inkIn(img, x0, y1 - band, x1, y1, r)) return "bottom";
+  if (inkIn(img, x0, y0, x0 + band, y1, r)) return "left";
+  if (inkIn(img, x1 - band, y0, x1, y1, r)) return "right";
+  return nullptr;
+}
+
 // "inkInside": the drawing lies whole inside the picture, with a clear band of that many pixels
 // along each edge (ink that reaches an edge was cut there).
 void checkInkInside(const std::string& path, const Image& img, const json& entry) {
   if (!entry.contains("inkInside")) return;
-  const int b = entry["inkInside"].get<int>();
-  const std::array<int, 4> all{0, 0, img.w, img.h};
-  if (inkIn(img, 0, 0, img.w, b, all) || inkIn(img, 0, img.h - b, img.w, img.h, all) || inkIn(img, 0, 0, b, img.h, all) ||
-      inkIn(img, img.w - b, 0, img.w, img.h, all))
-    fail(path, "has its drawing cut at an edge");
+  if (const char* edge = cutEdge(img, {0, 0, img.w, img.h}, entry["inkInside"].get<int>()))
+    fail(path, std::string("has its drawing cut at the ") + edge);
 }
 
 // "maxAlpha": a layer laid over the whole view that must let what is under it show through.
@@ -477,18 +484,9 @@ void checkSparrow(const std::string& key, const json& entry) {
   // (ink that reaches an edge was cut there).
   if (entry.contains("inkInside")) {
     const int band = entry["inkInside"].get<int>();
-    for (auto& f : frames) {
-      const char* edge = nullptr;
-      for (int y = f.y; y < f.y + f.h && !edge; ++y)
-        for (int x = f.x; x < f.x + f.w && !edge; ++x) {
-          if (x >= img.w || y >= img.h || img.alpha(x, y) == 0) continue;
-          if (y < f.y + band) edge = "top";
-          else if (y >= f.y + f.h - band) edge = "bottom";
-          else if (x < f.x + band) edge = "left";
-          else if (x >= f.x + f.w - band) edge = "right";
-        }
-      if (edge) fail(key, "frame " + f.name + " has its drawing cut at the " + edge);
-    }
+    for (auto& f : frames)
+      if (const char* edge = cutEdge(img, {f.x, f.y, f.w, f.h}, band))
+        fail(key, "frame " + f.name + " has its drawing cut at the " + edge);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "kit/Graphic.h"
 #include "kit/TextGlyphs.h"
 #include "kit/display/Draw.h"
+#include "platform/Gl.h"
 
 namespace kit {
 
@@ -67,7 +68,14 @@ int Text::toPixels(double v) {
   return static_cast<int>(v);
 }
 
-int Text::maxPictureSide() { return display::maxBitmapSize(); }
+int Text::maxPictureSide() {
+  // Asked at every layout: the renderer's answer is kept once a context gives it.
+  static int withRenderer = 0;
+  if (withRenderer > 0) return withRenderer;
+  if (!platform::gl::contextCurrent()) return display::maxBitmapSize();
+  withRenderer = display::maxBitmapSize();
+  return withRenderer;
+}
 
 Text::Text(double x_, double y_, double fieldWidth, const std::string& text, int size, bool embeddedFont)
     : Sprite(x_, y_) {

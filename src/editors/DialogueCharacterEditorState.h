@@ -27,7 +27,7 @@
 #include "kit/ui/InputText.h"
 #include "kit/ui/NumericStepper.h"
 #include "kit/ui/TabMenu.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "overlays/DialogueCharacter.h"
 
 namespace brisko {

@@ -10,7 +10,7 @@
 #include "core/MusicBeatState.h"
 #include "kit/Group.h"
 #include "kit/Text.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 
 namespace brisko {
 

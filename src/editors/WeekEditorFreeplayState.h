@@ -16,8 +16,8 @@
 
 #include "editors/WeekEditorState.h"
 #include "kit/ui/NumericStepper.h"
-#include "menus/Alphabet.h"
 #include "menus/RowWindow.h"
+#include "objects/Alphabet.h"
 #include "objects/HealthIcon.h"
 
 namespace brisko {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/Sprite.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 
 namespace brisko {
 

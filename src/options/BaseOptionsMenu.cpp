@@ -6,7 +6,7 @@
 #include "kit/Color.h"
 #include "kit/G.h"
 #include "kit/Reflect.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/AttachedText.h"
 #include "objects/Character.h"
 #include "options/CheckboxThingie.h"

@@ -3,7 +3,7 @@
 #include "kit/G.h"
 #include "kit/Keyboard.h"
 #include "kit/Reflect.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/AttachedText.h"
 #include "options/OptionsCommon.h"
 #include "startup/ClientPrefs.h"

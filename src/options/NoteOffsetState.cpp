@@ -12,7 +12,7 @@
 #include "kit/Mouse.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/BGSprite.h"
 #include "objects/Character.h"
 #include "options/OptionsState.h"

@@ -5,7 +5,7 @@
 
 #include "core/Paths.h"
 #include "kit/Reflect.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/ColorSwap.h"
 #include "options/OptionsCommon.h"
 #include "startup/ClientPrefs.h"

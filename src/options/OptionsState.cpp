@@ -7,7 +7,7 @@
 #include "kit/Notice.h"
 #include "kit/Reflect.h"
 #include "kit/Sound.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "options/OptionsCommon.h"
 #include "play/PlayState.h"
 #include "startup/ClientPrefs.h"

@@ -13,7 +13,7 @@
 #include "kit/Group.h"
 #include "kit/Reflect.h"
 #include "kit/Value.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/AttachedText.h"
 #include "options/CheckboxThingie.h"
 #include "options/OptionRow.h"

@@ -7,7 +7,7 @@
 #include "kit/Reflect.h"
 #include "kit/Text.h"
 #include "kit/WindowControls.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "startup/ClientPrefs.h"
 #include "startup/Main.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kit/Group.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "overlays/DialogueCharacter.h"
 #include "overlays/DialogueFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "kit/G.h"
 #include "kit/Reflect.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/AttachedText.h"
 #include "options/CheckboxThingie.h"
 #include "options/OptionsCommon.h"

@@ -8,7 +8,7 @@
 #include "kit/G.h"
 #include "kit/Log.h"
 #include "kit/Reflect.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "objects/HealthIcon.h"
 #include "options/OptionsCommon.h"
 #include "startup/Controls.h"

@@ -12,9 +12,9 @@
 #include "core/LoadingState.h"
 #include "editors/MasterEditorMenu.h"
 #include "kit/Sound.h"
-#include "menus/Alphabet.h"
 #include "menus/FreeplayState.h"
 #include "menus/MenuFixture.h"
+#include "objects/Alphabet.h"
 
 namespace menu_tests {
 namespace {

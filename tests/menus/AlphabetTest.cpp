@@ -10,7 +10,7 @@
 #include "fixtures/actors/ActorsFixture.h"
 #include "kit/G.h"
 #include "kit/Sound.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 
 using brisko::AlphaCharacter;
 using brisko::Alphabet;

@@ -14,7 +14,7 @@
 #include "kit/Graphic.h"
 #include "kit/Log.h"
 #include "kit/Sound.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "menus/MenuFixture.h"
 #include "menus/ModsMenuState.h"
 #include "core/WeekData.h"

@@ -17,7 +17,7 @@
 #include "kit/Json.h"
 #include "kit/Notice.h"
 #include "kit/Save.h"
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 #include "options/BaseOptionsMenu.h"
 #include "options/OptionsState.h"
 #include "overlays/OverlayFixture.h"

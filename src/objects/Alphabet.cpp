@@ -1,4 +1,4 @@
-#include "menus/Alphabet.h"
+#include "objects/Alphabet.h"
 
 #include <algorithm>
 #include <cctype>

@@ -40,16 +40,17 @@ Budget* running = nullptr;
 void* boundedAlloc(void* data, void* ptr, size_t osize, size_t nsize) {
   auto* b = static_cast<Budget*>(data);
   const size_t old = ptr ? osize : 0;
+  const size_t others = b->used > old ? b->used - old : 0;  // what the state holds besides this block
   if (nsize == 0) {
-    b->used -= old <= b->used ? old : b->used;
+    b->used = others;
     return b->base(b->baseData, ptr, osize, 0);
   }
-  if (nsize > old && b->armed && (nsize > b->limit || b->used - old > b->limit - nsize || b->passed)) {
+  if (nsize > old && b->armed && (nsize > b->limit || others > b->limit - nsize || b->passed)) {
     if (!b->passed) b->passed = b->memoryText.c_str();
     return nullptr;
   }
   void* out = b->base(b->baseData, ptr, osize, nsize);
-  if (out) b->used = b->used - old + nsize;
+  if (out) b->used = others + nsize;
   return out;
 }
 

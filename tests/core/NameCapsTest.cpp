@@ -13,6 +13,7 @@
 #include "core/WeekData.h"
 #include "kit/Json.h"
 #include "kit/Log.h"
+#include "menus/MenuCharacter.h"
 #include "objects/Character.h"
 #include "overlays/DialogueFile.h"
 
@@ -116,6 +117,15 @@ TEST_F(NameCaps, TheDataFileReadersCutTheirNames) {
   EXPECT_EQ(talk.get("image").stringView().size(), kMaxNameBytes);
   EXPECT_EQ(talk.get("animations").at(0).get("idle_name").stringView().size(), kMaxNameBytes);
   EXPECT_EQ(linesNaming("mods/data/talk.json"), 1);
+
+  // A menu character naming a 2 MB image: the name is cut before the sheet is looked for, so the
+  // line that tells of the missing sheet is short too.
+  write("mods/images/menucharacters/long.json",
+        R"({"image": ")" + huge + R"(", "idle_anim": "idle", "confirm_anim": "confirm"})");
+  log_.clear();
+  brisko::MenuCharacter menu(0, "long");
+  EXPECT_EQ(linesNaming("mods/images/menucharacters/long.json"), 1);
+  for (const std::string& l : log_) EXPECT_LT(l.size(), 2 * kMaxNameBytes) << l.substr(0, 200);
 }
 
 }  // namespace

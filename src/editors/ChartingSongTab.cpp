@@ -17,7 +17,7 @@
 #include "kit/Log.h"
 #include "kit/Save.h"
 #include "menus/Prompt.h"
-#include "play/PlayState.h"
+#include "core/PlayStatics.h"
 
 namespace brisko {
 
@@ -97,7 +97,7 @@ void ChartingState::loadAutosave() {
     kit::logMessage("The autosave is not a chart: " + error);
     return;
   }
-  PlayState::SONG = chart;
+  PlayStatics::SONG = chart;
   MusicBeatState::resetState();
 }
 
@@ -206,7 +206,7 @@ void ChartingState::addSongUI() {
   stageDropDown->setSelectedLabel(_song->stage.value_or(""));
   blockPressWhileScrolling.push_back(stageDropDown);
 
-  const std::string skin = PlayState::SONG && PlayState::SONG->arrowSkin ? *PlayState::SONG->arrowSkin : std::string();
+  const std::string skin = PlayStatics::SONG && PlayStatics::SONG->arrowSkin ? *PlayStatics::SONG->arrowSkin : std::string();
   noteSkinInputText = std::make_shared<kit::InputText>(player2DropDown->x, player2DropDown->y + 50, 150, skin, 8);
   blockPressWhileTypingOn.push_back(noteSkinInputText);
   noteSplashesInputText = std::make_shared<kit::InputText>(noteSkinInputText->x, noteSkinInputText->y + 35, 150,

@@ -14,7 +14,7 @@
 #include "kit/Mouse.h"
 #include "kit/Reflect.h"
 #include "kit/Save.h"
-#include "play/PlayState.h"
+#include "core/PlayStatics.h"
 #include "startup/DiscordClient.h"
 
 namespace brisko {
@@ -104,8 +104,8 @@ void ChartingState::undo() {
 
 void ChartingState::create() {
   // 1. The chart: the one in play, else a new default chart with one section.
-  if (PlayState::SONG) {
-    _song = PlayState::SONG;
+  if (PlayStatics::SONG) {
+    _song = PlayStatics::SONG;
   } else {
     CoolUtil::difficulties = CoolUtil::defaultDifficulties;
     _song = std::make_shared<SongChart>();
@@ -122,7 +122,7 @@ void ChartingState::create() {
     _song->stage = "stage";
     _song->validScore = false;
     addSection();
-    PlayState::SONG = _song;
+    PlayStatics::SONG = _song;
   }
   const std::string songName = _song->song.value_or("");
 

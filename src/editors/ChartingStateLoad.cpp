@@ -13,7 +13,7 @@
 #include "kit/Json.h"
 #include "kit/Log.h"
 #include "objects/Character.h"
-#include "play/PlayState.h"
+#include "core/PlayStatics.h"
 
 namespace brisko {
 
@@ -145,7 +145,7 @@ void ChartingState::getEvent(const std::string& name, kit::Basic* sender, const 
 // --- Loading ---------------------------------------------------------------------------------------
 
 std::string ChartingState::chartFileName(const std::string& song) {
-  const int index = PlayState::storyDifficulty;
+  const int index = PlayStatics::storyDifficulty;
   const bool known = index >= 0 && static_cast<size_t>(index) < CoolUtil::difficulties.size();
   const std::string name = lowerCase(song);
   if (!known) return name;
@@ -163,7 +163,7 @@ void ChartingState::loadJson(const std::string& song) {
     kit::logMessage("Could not load the chart \"" + file + "\": " + (error.empty() ? "no chart" : error));
     return;
   }
-  PlayState::SONG = chart;
+  PlayStatics::SONG = chart;
   MusicBeatState::resetState();
 }
 

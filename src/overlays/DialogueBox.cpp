@@ -10,7 +10,7 @@
 #include "kit/G.h"
 #include "kit/Math.h"
 #include "kit/Sound.h"
-#include "play/PlayState.h"
+#include "core/PlayStatics.h"
 #include "startup/Controls.h"
 
 namespace brisko {
@@ -79,7 +79,7 @@ DialogueBox::Split DialogueBox::splitLine(const std::string& line) {
 DialogueBox::DialogueBox(bool talkingRight, std::shared_ptr<std::vector<std::string>> list)
     : kit::SpriteGroup(0, 0) {
   (void)talkingRight;
-  std::string title = PlayState::SONG && PlayState::SONG->song ? *PlayState::SONG->song : std::string();
+  std::string title = PlayStatics::SONG && PlayStatics::SONG->song ? *PlayStatics::SONG->song : std::string();
   std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::tolower(c); });
   role_ = roleOf(title);
   const PixelSong* song = songFor(role_);
@@ -164,7 +164,7 @@ DialogueBox::DialogueBox(bool talkingRight, std::shared_ptr<std::vector<std::str
 DialogueBox::~DialogueBox() { cancelTimers(); }
 
 void DialogueBox::scaleToPixels(kit::Sprite& s) const {
-  s.setGraphicSize(kit::math::toIntChecked(s.frameWidth * PlayState::daPixelZoom * 0.9));
+  s.setGraphicSize(kit::math::toIntChecked(s.frameWidth * PlayStatics::daPixelZoom * 0.9));
   s.updateHitbox();
 }
 

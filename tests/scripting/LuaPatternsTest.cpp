@@ -65,6 +65,17 @@ function compare(s, p, init, plain)
   end
   return table.concat(bad, '\n')
 end
+-- One call by name and arguments through both.
+function compareCall(name, ...)
+  local ours, theirs
+  if name == 'gmatch' then
+    ours, theirs = iterate(string.gmatch, ...), iterate(ref.gmatch, ...)
+  else
+    ours, theirs = run(string[name], ...), run(ref[name], ...)
+  end
+  if ours == theirs then return '' end
+  return name .. ': ours ' .. ours .. ' / reference ' .. theirs
+end
 )";
 
 class LuaPatterns : public ::testing::Test {
@@ -156,6 +167,36 @@ TEST_F(LuaPatterns, MatchLikeTheInterpretersOwn) {
       lua_pushinteger(L, c.init);
     lua_pushboolean(L, c.plain);
     ASSERT_EQ(lua_pcall(L, 4, 1, 0), 0) << lua_tostring(L, -1);
+    EXPECT_STREQ(lua_tostring(L, -1), "");
+    lua_pop(L, 1);
+  }
+}
+
+TEST_F(LuaPatterns, ReadTheirArgumentsLikeTheInterpretersOwn) {
+  const char* cases[] = {
+      "compareCall('find', 12345, 34)",
+      "compareCall('find', 'a1b', 1, '2')",
+      "compareCall('find', 'abc', 'b', 'x')",
+      "compareCall('find', nil, 'a')",
+      "compareCall('find', 'abc')",
+      "compareCall('find', 'abc', {})",
+      "compareCall('match', 3.5, '%.(%d)')",
+      "compareCall('match', 'abc', 'b', 2.7)",
+      "compareCall('gsub', 'abc', 'b', true)",
+      "compareCall('gsub', 'abc', 'b')",
+      "compareCall('gsub', 'abc', 'b', 'x', 'y')",
+      "compareCall('gsub', 'abc', '', '-')",
+      "compareCall('gsub', 'abc', '', '-', 2)",
+      "compareCall('gsub', 'abc', '.', {b = 1.5})",
+      "compareCall('gsub', 'a b', '%w', setmetatable({}, {__index = function(_, k) return k:upper() end}))",
+      "compareCall('gsub', 1234, 2, 9)",
+      "compareCall('gmatch', 'abc')",
+      "compareCall('gmatch', 123, 2)",
+  };
+  for (const char* code : cases) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(luaL_loadstring(L, (std::string("return ") + code).c_str()), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
     EXPECT_STREQ(lua_tostring(L, -1), "");
     lua_pop(L, 1);
   }

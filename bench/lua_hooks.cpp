@@ -28,6 +28,7 @@
 #include "play/PlayState.h"
 #include "scripting/BriskoLua.h"
 #include "scripting/LuaBounds.h"
+#include "scripting/LuaPatterns.h"
 
 namespace {
 
@@ -161,5 +162,27 @@ BENCHMARK(BM_BoundedHook)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({1, 2});
+
+// gsub: words and spaces rewritten; find: a pattern that first matches near the end.
+void BM_Patterns(benchmark::State& state) {
+  const bool find = state.range(0) != 0;
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  if (state.range(1)) brisko::installLuaPatterns(L);
+  luaL_dostring(L,
+                "local words = {} for i = 1, 1700 do words[i] = 'word' .. (i % 10) end\n"
+                "text = table.concat(words, ' '):sub(1, 10230) .. ' x=42;'\n"
+                "function replace() return (text:gsub('(%a+)(%d)%s', '%2%1,')) end\n"
+                "function search() return text:find('(%a)=(%d+);') end\n");
+  lua_getfield(L, LUA_GLOBALSINDEX, find ? "search" : "replace");
+  const int f = lua_gettop(L);
+  for (auto _ : state) {
+    lua_pushvalue(L, f);
+    lua_call(L, 0, 1);
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+}
+BENCHMARK(BM_Patterns)->ArgNames({"find", "ours"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
 }  // namespace

@@ -64,9 +64,8 @@ void raiseStop(lua_State* L, Budget* b) {
   lua_error(L);
 }
 
-void boundHook(lua_State* L, lua_Debug*) {
-  Budget* b = budgetOf(L);
-  if (!b) return;
+// Sets the clock at the first check of an outermost call, and marks the state past its time.
+void checkClock(Budget* b) {
   if (!b->passed && b->depth > 0) {
     const Clock::time_point now = Clock::now();
     if (!b->deadlineSet) {
@@ -76,6 +75,12 @@ void boundHook(lua_State* L, lua_Debug*) {
       b->passed = b->timeText.c_str();
     }
   }
+}
+
+void boundHook(lua_State* L, lua_Debug*) {
+  Budget* b = budgetOf(L);
+  if (!b) return;
+  checkClock(b);
   if (b->passed) raiseStop(L, b);
 }
 
@@ -178,6 +183,17 @@ int boundedLoad(lua_State* L, const std::string& text, const std::string& chunkN
 const char* boundPassed(lua_State* L) {
   Budget* b = L ? budgetOf(L) : nullptr;
   return b ? b->passed : nullptr;
+}
+
+bool boundCheck(lua_State* L) {
+  Budget* b = budgetOf(L);
+  if (!b) return false;
+  if (b->seconds > 0) checkClock(b);
+  return b->passed != nullptr;
+}
+
+void raiseBoundStop(lua_State* L) {
+  if (Budget* b = budgetOf(L)) raiseStop(L, b);
 }
 
 LuaHostScope::LuaHostScope(lua_State* L) : budget_(budgetOf(L)) {

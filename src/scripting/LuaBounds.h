@@ -46,6 +46,13 @@ int boundedLoad(lua_State* L, const std::string& text, const std::string& chunkN
 // or null while it is within its bounds.
 const char* boundPassed(lua_State* L);
 
+// For native code that may run long on a script's behalf where no hook reaches (the pattern
+// matcher): looks at the state's time bound as the count hook does, and says whether the state
+// passed one of its bounds. Then the code leaves its own frames and calls raiseBoundStop.
+bool boundCheck(lua_State* L);
+// Stops the script's code as the hook does past a bound (only once boundCheck said so).
+void raiseBoundStop(lua_State* L);
+
 // While alive, the state's memory bound refuses nothing: the game's own code pushing values into
 // the state (a callback's arguments and results) must never fail half-way.
 class LuaHostScope {

@@ -6,6 +6,7 @@
 #include "platform/FileRead.h"
 #include "scripting/LuaBounds.h"
 #include "scripting/LuaHelper.h"
+#include "scripting/LuaPatterns.h"
 
 namespace brisko {
 
@@ -166,6 +167,8 @@ void Lua_helper::open_sandbox(lua_State* L) {
   lua_pushcfunction(L, safeLoadstring);
   lua_setfield(L, LUA_GLOBALSINDEX, "loadstring");
   removeField(L, LUA_STRLIBNAME, "dump");
+  // The interpreter's own pattern matcher runs where the time bound never reaches.
+  installLuaPatterns(L);
   installCatchers(L);
 
   // os keeps only its clock and calendar functions.

@@ -1,6 +1,7 @@
-// Scripts past their bounds: code that never returns (compiled loops, coroutines and loops behind
-// the script's own pcall included), memory past the state's bound, and script files that are not
-// files. Each stops only the script at fault, with one line; the others go on answering.
+// Scripts past their bounds: code that never returns (compiled loops, coroutines, loops behind
+// the script's own pcall and pattern calls that backtrack included), memory past the state's
+// bound, and script files that are not files. Each stops only the script at fault, with one
+// line; the others go on answering.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -97,6 +98,16 @@ TEST_F(LuaBounds, CodeThatNeverReturnsStopsOnlyItsOwnScript) {
       {"a loop that resumes looping coroutines",
        "function onUpdate() while true do coroutine.resume(coroutine.create(function() while true do end end)) end "
        "end\n",
+       "onUpdate"},
+      // One pattern call that backtracks for minutes: the matcher looks at the same clock.
+      {"a pattern that backtracks at the top level", "local s = ('a'):rep(2000) s:find(('a-'):rep(3) .. 'b')\n",
+       "top level"},
+      {"a pattern that backtracks in onUpdate",
+       "function onUpdate() string.find(('a'):rep(2000), ('a-'):rep(3) .. 'b') end\n", "onUpdate"},
+      {"a backtracking gsub behind the script's own pcall",
+       "function onUpdate() while true do pcall(string.gsub, ('a'):rep(2000), ('a-'):rep(3) .. 'b', '') end end\n",
+       "onUpdate"},
+      {"a backtracking gmatch", "function onUpdate() for x in ('a'):rep(2000):gmatch(('a-'):rep(3) .. 'b') do end end\n",
        "onUpdate"},
   };
   for (const Case& c : cases) {

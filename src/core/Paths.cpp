@@ -10,6 +10,7 @@
 #include "kit/FileReference.h"
 #include "kit/G.h"
 #include "kit/Log.h"
+#include "kit/Memory.h"
 #include "kit/Reflect.h"
 
 namespace brisko {
@@ -458,6 +459,7 @@ void Paths::clearStoredMemory() {
       ++it;
   }
   localTrackedAssets.clear();
+  kit::memory::returnFreedMemory();
 }
 
 void Paths::clearUnusedMemory() {
@@ -474,6 +476,7 @@ void Paths::clearUnusedMemory() {
     }
     it = currentTrackedAssets.erase(it);
   }
+  kit::memory::returnFreedMemory();
 }
 
 void Paths::resetForTests() {

@@ -5,6 +5,7 @@
 
 #include "kit/G.h"
 #include "kit/Log.h"
+#include "kit/Memory.h"
 #include "kit/Mouse.h"
 #include "kit/Random.h"
 #include "kit/Renderer.h"
@@ -19,6 +20,7 @@
 namespace kit {
 
 Game::Game(GameConfig config, platform::Window* window) : config_(std::move(config)), window_(window) {
+  memory::tuneAllocator();
   G::game = this;
   int w = config_.width > 0 ? config_.width : (window_ ? window_->width() : 1280);
   int h = config_.height > 0 ? config_.height : (window_ ? window_->height() : 720);
@@ -161,12 +163,14 @@ void Game::performSwitch() {
     old->destroy();
   }
   G::bitmap().clearCache();
+  memory::returnFreedMemory();
   state_ = requested_;
   requested_ = nullptr;
   if (state_ && !state_->created) {
     state_->created = true;
     state_->create();
   }
+  if (memory::logAtSwitch()) logMessage("Memory after a screen switch: " + memory::describe());
 }
 
 void Game::doStep() {

@@ -8,7 +8,15 @@ namespace kit {
 
 bool Graphic::defaultPersist = false;
 
-Graphic::Graphic(std::string k, BitmapPtr b) : key(std::move(k)), bitmap(std::move(b)) {}
+Graphic::Graphic(std::string k, BitmapPtr b) : key(std::move(k)), bitmap(std::move(b)) {
+  // A big picture read from a file goes to its texture at once and lets its pixels go, so a screen
+  // that loads many holds one decoded at a time rather than all of them until it draws. Small ones
+  // (icons whose colours a screen reads as it is built) wait for their first draw.
+  constexpr size_t kUploadAtOnceBytes = size_t{1} << 20;
+  if (bitmap && bitmap->unchangedFromFile() && bitmap->releasable() && !bitmap->pixelsReleased() &&
+      bitmap->rgba().size() >= kUploadAtOnceBytes)
+    texture();
+}
 
 Graphic::~Graphic() {
   if (texture_ && Renderer::current()) Renderer::current()->release(texture_);
@@ -34,7 +42,12 @@ unsigned Graphic::texture() {
   Renderer* r = Renderer::current();
   if (!r || !bitmap) return 0;
   if (!texture_ || uploadedVersion_ != bitmap->version()) {
-    texture_ = r->upload(*bitmap, texture_);
+    // A picture that can make its pixels again hands them to its texture; others keep theirs.
+    std::vector<uint8_t> pixels;
+    if (bitmap->takePixels(pixels))
+      texture_ = r->uploadTaking(std::move(pixels), bitmap->width(), bitmap->height(), texture_);
+    else
+      texture_ = r->upload(*bitmap, texture_);
     uploadedVersion_ = bitmap->version();
   }
   return texture_;

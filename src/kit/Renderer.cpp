@@ -140,24 +140,45 @@ void Renderer::resize(int windowW, int windowH, int gameW, int gameH) {
   offsetY_ = std::ceil((windowH - gameH * scale_) / 2);
 }
 
-unsigned Renderer::upload(const Bitmap& bitmap, unsigned texture) {
-  const auto& src = bitmap.rgba();
-  auto& buf = impl_->uploadBuffer;
-  buf.resize(src.size());
-  for (size_t i = 0; i < src.size(); i += 4) {
+namespace {
+// Straight alpha to premultiplied, from `src` to `dst` (which may be the same bytes).
+void premultiply(const uint8_t* src, uint8_t* dst, size_t bytes) {
+  for (size_t i = 0; i < bytes; i += 4) {
     unsigned a = src[i + 3];
-    buf[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
-    buf[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
-    buf[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
-    buf[i + 3] = static_cast<uint8_t>(a);
+    dst[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+    dst[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+    dst[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+    dst[i + 3] = static_cast<uint8_t>(a);
   }
-  int w = std::max(1, bitmap.width()), h = std::max(1, bitmap.height());
-  const uint8_t* data = src.empty() ? nullptr : buf.data();
+}
+
+unsigned uploadPremultiplied(int w, int h, const uint8_t* data, unsigned texture) {
+  w = std::max(1, w);
+  h = std::max(1, h);
   if (texture) {
     gl::updateTexture(texture, w, h, data);
     return texture;
   }
   return gl::createTexture(w, h, data);
+}
+}  // namespace
+
+unsigned Renderer::upload(const Bitmap& bitmap, unsigned texture) {
+  const auto& src = bitmap.rgba();
+  auto& buf = impl_->uploadBuffer;
+  buf.resize(src.size());
+  premultiply(src.data(), buf.data(), src.size());
+  texture = uploadPremultiplied(bitmap.width(), bitmap.height(), src.empty() ? nullptr : buf.data(), texture);
+  // A big picture's premultiplied copy is not kept for the next upload (small ones reuse it).
+  constexpr size_t kKeptUploadBytes = size_t{4} << 20;
+  if (buf.capacity() > kKeptUploadBytes) std::vector<uint8_t>().swap(buf);
+  return texture;
+}
+
+unsigned Renderer::uploadTaking(std::vector<uint8_t>&& rgba, int width, int height, unsigned texture) {
+  std::vector<uint8_t> px = std::move(rgba);
+  premultiply(px.data(), px.data(), px.size());
+  return uploadPremultiplied(width, height, px.empty() ? nullptr : px.data(), texture);
 }
 
 void Renderer::release(unsigned texture) { gl::deleteTexture(texture); }

@@ -88,6 +88,8 @@ class Renderer {
 
   // Texture upload for a bitmap; returns the texture id (reuses `texture` when given).
   unsigned upload(const Bitmap& bitmap, unsigned texture);
+  // The same for pixels the caller gives up: premultiplied where they lie, no copy made.
+  unsigned uploadTaking(std::vector<uint8_t>&& rgba, int width, int height, unsigned texture);
   void release(unsigned texture);
 
  private:

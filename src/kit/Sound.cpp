@@ -5,6 +5,7 @@
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Log.h"
+#include "kit/Memory.h"
 #include "kit/Object.h"
 #include "kit/Reflect.h"
 #include "platform/Audio.h"
@@ -50,6 +51,7 @@ std::shared_ptr<SoundAsset> SoundAsset::fromFile(const std::string& path, Mode m
     a->frames_ = static_cast<int64_t>(pcm->frames());
     a->pcm_ = std::move(pcm);
   }
+  a->countMemory();
   return a;
 }
 
@@ -82,6 +84,7 @@ std::shared_ptr<SoundAsset> SoundAsset::fromMemory(std::vector<uint8_t> bytes, c
     a->frames_ = static_cast<int64_t>(pcm->frames());
     a->pcm_ = std::move(pcm);
   }
+  a->countMemory();
   return a;
 }
 
@@ -98,10 +101,26 @@ std::shared_ptr<SoundAsset> SoundAsset::fromSamples(int channels, int sampleRate
   pcm->samples.resize(pcm->frames() * static_cast<size_t>(pcm->channels));  // whole frames only
   a->frames_ = static_cast<int64_t>(pcm->frames());
   a->pcm_ = std::move(pcm);
+  a->countMemory();
   return a;
 }
 
-SoundAsset::~SoundAsset() = default;
+SoundAsset::~SoundAsset() {
+  memory::add(memory::Kind::DecodedSound, -countedDecoded_, countedDecoded_ > 0 ? -1 : 0);
+  memory::add(memory::Kind::StreamedSound, -countedStreamed_, countedStream_ ? -1 : 0);
+}
+
+void SoundAsset::countMemory() const {
+  int64_t decoded = 0;
+  if (pcm_) decoded += static_cast<int64_t>(pcm_->samples.size() * sizeof(int16_t));
+  if (buffer_) decoded += buffer_->frames() * channels_ * static_cast<int64_t>(sizeof(int16_t));  // the device's copy
+  const int64_t streamed = bytes_ ? static_cast<int64_t>(bytes_->size()) : 0;
+  memory::add(memory::Kind::DecodedSound, decoded - countedDecoded_, (decoded > 0) - (countedDecoded_ > 0));
+  memory::add(memory::Kind::StreamedSound, streamed - countedStreamed_, streamed_ && !countedStream_ ? 1 : 0);
+  countedStream_ = streamed_;
+  countedDecoded_ = decoded;
+  countedStreamed_ = streamed;
+}
 
 const std::vector<int16_t>& SoundAsset::samples() const {
   std::lock_guard<std::mutex> lock(pcmLock_);
@@ -112,6 +131,7 @@ const std::vector<int16_t>& SoundAsset::samples() const {
                          : platform::decodeVorbisFile(path_, *pcm, err);
     if (ok) {
       pcm_ = std::move(pcm);
+      countMemory();
     } else {
       pcmFailed_ = true;
       logMessage(err);
@@ -131,6 +151,8 @@ std::shared_ptr<platform::AudioBuffer> SoundAsset::deviceBuffer() const {
     std::string err;
     buffer_ = platform::AudioBuffer::create(*pcm_, &err);
     if (!buffer_) logMessage("The sound \"" + path_ + "\" could not be played: " + err);
+    std::lock_guard<std::mutex> lock(pcmLock_);
+    countMemory();
   }
   return buffer_;
 }

@@ -95,6 +95,11 @@ class SoundAsset {
   mutable std::shared_ptr<platform::PcmData> pcm_;
   mutable bool pcmFailed_ = false;
   mutable std::shared_ptr<platform::AudioBuffer> buffer_;
+  // What this sound holds, as counted in kit::memory (decoded samples and device copy, or the
+  // encoded bytes of a streamed one).
+  void countMemory() const;
+  mutable int64_t countedDecoded_ = 0, countedStreamed_ = 0;
+  mutable bool countedStream_ = false;
 };
 
 using SoundAssetPtr = std::shared_ptr<SoundAsset>;

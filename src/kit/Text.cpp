@@ -517,6 +517,7 @@ void Text::ensureBitmap(int w, int h) {
   h = std::clamp(h, 1, most);
   if (bitmap_ && graphic_ && bitmap_->width() == w && bitmap_->height() == h) return;
   bitmap_ = Bitmap::create(w, h, colors::TRANSPARENT);
+  bitmap_->countAs(memory::Kind::TextPicture);
   auto g = std::make_shared<Graphic>("text:" + std::to_string(++uniqueTextId), bitmap_);
   g->destroyOnNoUse = false;
   setFrames(FrameCollection::fromImage(g));

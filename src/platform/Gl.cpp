@@ -4,12 +4,28 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 
 namespace platform::gl {
 
 namespace {
 long gDrawCalls = 0;
+MemoryUse gMemory;
+// Bytes of each live texture made by createTexture (ids are reused by GL once deleted).
+std::unordered_map<unsigned, int64_t>& textureSizes() {
+  static std::unordered_map<unsigned, int64_t> sizes;
+  return sizes;
 }
+void countTexture(unsigned id, int w, int h) {
+  const int64_t bytes = static_cast<int64_t>(w) * h * 4;
+  auto [it, added] = textureSizes().try_emplace(id, 0);
+  gMemory.textureBytes += bytes - it->second;
+  if (added) ++gMemory.textures;
+  it->second = bytes;
+}
+}  // namespace
+
+MemoryUse memoryUse() { return gMemory; }
 
 bool contextCurrent() {
   // libepoxy resolves functions lazily; without a context no GL call may be made.
@@ -35,6 +51,7 @@ unsigned createTexture(int w, int h, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  countTexture(id, w, h);
   return id;
 }
 
@@ -42,16 +59,27 @@ void updateTexture(unsigned id, int w, int h, const uint8_t* rgba) {
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (textureSizes().count(id)) countTexture(id, w, h);
 }
 
 void deleteTexture(unsigned id) {
   if (id) {
+    auto it = textureSizes().find(id);
+    if (it != textureSizes().end()) {
+      gMemory.textureBytes -= it->second;
+      --gMemory.textures;
+      textureSizes().erase(it);
+    }
     GLuint t = id;
     glDeleteTextures(1, &t);
   }
 }
 
 RenderTarget::~RenderTarget() {
+  if (fbo_) {
+    gMemory.targetBytes -= static_cast<int64_t>(w_) * h_ * 8;
+    --gMemory.targets;
+  }
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (tex_) glDeleteTextures(1, &tex_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
@@ -65,7 +93,11 @@ void RenderTarget::resize(int w, int h) {
     glGenFramebuffers(1, &fbo_);
     glGenTextures(1, &tex_);
     glGenRenderbuffers(1, &depth_);
+    ++gMemory.targets;
+  } else {
+    gMemory.targetBytes -= static_cast<int64_t>(w_) * h_ * 8;
   }
+  gMemory.targetBytes += static_cast<int64_t>(w) * h * 8;  // colour, then depth and stencil
   w_ = w;
   h_ = h;
   glBindTexture(GL_TEXTURE_2D, tex_);

@@ -15,6 +15,13 @@ int maxTextureSize();
 unsigned createTexture(int w, int h, const uint8_t* rgba);  // premultiplied RGBA8, may be null
 void updateTexture(unsigned id, int w, int h, const uint8_t* rgba);
 void deleteTexture(unsigned id);
+// What the textures and drawing surfaces made here hold (RGBA8 colour, plus depth and stencil for a
+// surface), counted as they are made, resized and deleted.
+struct MemoryUse {
+  int64_t textureBytes = 0, textures = 0;
+  int64_t targetBytes = 0, targets = 0;
+};
+MemoryUse memoryUse();
 
 // Framebuffer with one RGBA8 colour texture (and a depth/stencil buffer).
 class RenderTarget {

@@ -1,0 +1,170 @@
+// Pictures' memory: the byte counts by kind follow bitmaps as they are made, filled, given to their
+// texture and freed; a picture from a file lets its pixels go once uploaded and reads them again
+// (and from then on keeps them) when something asks; a changed picture keeps its pixels; a file
+// that changed meanwhile reads as clear at the picture's size; the graphic cache serves one graphic
+// and one texture per picture key.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kit/Bitmap.h"
+#include "kit/G.h"
+#include "kit/Graphic.h"
+#include "kit/Memory.h"
+#include "support/Scratch.h"
+#include "support/TestGame.h"
+
+namespace {
+
+using kit::memory::Kind;
+
+int64_t bytesOf(Kind k) { return kit::memory::counts()[k]; }
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// An RGBA PNG of w × h with varied pixels (some see-through) written to `path`; its pixels.
+std::vector<uint8_t> writePng(const std::filesystem::path& path, int w, int h, int seed) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 29 + seed);
+  std::vector<uint8_t> file;
+  stbi_write_png_to_func(appendBytes, &file, w, h, 4, px.data(), w * 4);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              static_cast<std::streamsize>(file.size()));
+  return px;
+}
+
+TEST(PictureMemory, CountsFollowBitmapsByKind) {
+  const int64_t pictures = bytesOf(Kind::Picture), texts = bytesOf(Kind::TextPicture);
+  {
+    // Made as one colour: nothing is held until the pixels are asked for.
+    auto fill = kit::Bitmap::create(8, 4, 0xFF112233);
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures);
+    EXPECT_EQ(fill->getPixel32(7, 3), 0xFF112233u);
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures + 8 * 4 * 4);
+    auto copy = fill->clone();
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures + 2 * 8 * 4 * 4);
+    copy->countAs(Kind::TextPicture);
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures + 8 * 4 * 4);
+    EXPECT_EQ(bytesOf(Kind::TextPicture), texts + 8 * 4 * 4);
+    kit::Bitmap assigned;
+    assigned = *fill;
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures + 2 * 8 * 4 * 4);
+    EXPECT_EQ(assigned.getPixel32(0, 0), 0xFF112233u);
+  }
+  EXPECT_EQ(bytesOf(Kind::Picture), pictures);
+  EXPECT_EQ(bytesOf(Kind::TextPicture), texts);
+}
+
+TEST(PictureMemory, FilePictureLetsItsPixelsGoAndReadsThemAgain) {
+  testing_support::ScratchFolder dir("picture-memory");
+  const auto path = dir.path() / "p.png";
+  const std::vector<uint8_t> px = writePng(path, 6, 5, 3);
+  const int64_t pictures = bytesOf(Kind::Picture);
+
+  // Reads of every kind after a release see the file's pixels; the picture keeps them from then on.
+  struct Read {
+    const char* what;
+    std::function<void(kit::Bitmap&)> read;
+  };
+  const std::vector<Read> reads = {
+      {"rgba", [&](kit::Bitmap& b) { EXPECT_EQ(b.rgba(), px); }},
+      {"getPixel32", [&](kit::Bitmap& b) { EXPECT_EQ(b.getPixel32(1, 0), kit::argb(px[7], px[4], px[5], px[6])); }},
+      {"clone", [&](kit::Bitmap& b) { EXPECT_EQ(b.clone()->rgba(), px); }},
+      {"copyPixels source",
+       [&](kit::Bitmap& b) {
+         kit::Bitmap target(6, 5);
+         target.copyPixels(b, kit::Rect(0, 0, 6, 5), 0, 0);
+         EXPECT_EQ(target.rgba(), px);
+       }},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.what);
+    auto b = kit::Bitmap::fromFile(path.string());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures + 6 * 5 * 4);
+    ASSERT_TRUE(b->releasePixels());
+    EXPECT_TRUE(b->pixelsReleased());
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures);
+    EXPECT_EQ(b->width(), 6);
+    EXPECT_EQ(b->height(), 5);
+    r.read(*b);
+    EXPECT_FALSE(b->pixelsReleased());
+    EXPECT_EQ(bytesOf(Kind::Picture), pictures + 6 * 5 * 4);
+    EXPECT_FALSE(b->releasePixels()) << "read back once: kept";
+  }
+
+  // Changed pictures keep their pixels: a change after a release starts from the file's pixels.
+  auto changed = kit::Bitmap::fromFile(path.string());
+  ASSERT_TRUE(changed->releasePixels());
+  changed->setPixel32(0, 0, 0xFFFFFFFF);
+  EXPECT_EQ(changed->getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(changed->getPixel32(5, 4), kit::argb(px[119], px[116], px[117], px[118]));
+  EXPECT_FALSE(changed->releasePixels());
+
+  // Releasing switched off: pictures keep their pixels.
+  kit::Bitmap::releaseAfterUpload = false;
+  auto kept = kit::Bitmap::fromFile(path.string());
+  EXPECT_FALSE(kept->releasePixels());
+  kit::Bitmap::releaseAfterUpload = true;
+}
+
+TEST(PictureMemory, FileChangedAfterReleaseReadsClearAtThePictureSize) {
+  testing_support::ScratchFolder dir("picture-memory");
+  const auto path = dir.path() / "p.png";
+  writePng(path, 4, 4, 1);
+  for (const char* change : {"bigger", "gone"}) {
+    SCOPED_TRACE(change);
+    auto b = kit::Bitmap::fromFile(path.string());
+    ASSERT_TRUE(b && b->releasePixels());
+    if (std::string(change) == "bigger")
+      writePng(path, 64, 64, 2);
+    else
+      std::filesystem::remove(path);
+    EXPECT_EQ(b->rgba(), std::vector<uint8_t>(4 * 4 * 4, 0));
+    EXPECT_EQ(b->width(), 4);
+    writePng(path, 4, 4, 1);
+  }
+}
+
+TEST(PictureMemory, UploadedPicturesLetPixelsGoAndTheCacheServesOneTexture) {
+  testing_support::TestGame tg;
+  testing_support::ScratchFolder dir("picture-memory");
+  const auto small = dir.path() / "small.png", big = dir.path() / "big.png";
+  const std::vector<uint8_t> px = writePng(small, 16, 8, 5);
+  writePng(big, 1024, 300, 7);  // over a megabyte decoded: uploaded as it loads
+  const auto textures = kit::memory::counts();
+
+  auto g = kit::G::bitmap().add(small.string());
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->bitmap->pixelsReleased()) << "a small picture waits for its first draw";
+  const unsigned tex = g->texture();
+  ASSERT_NE(tex, 0u);
+  EXPECT_TRUE(g->bitmap->pixelsReleased());
+  EXPECT_EQ(g->texture(), tex);
+  EXPECT_EQ(kit::G::bitmap().add(small.string()), g) << "a second load reuses the uploaded picture";
+  EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures[Kind::Texture] + 16 * 8 * 4);
+
+  auto b = kit::G::bitmap().add(big.string());
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->bitmap->pixelsReleased()) << "a big picture goes to its texture at once";
+  EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures[Kind::Texture] + (16 * 8 + 1024 * 300) * 4);
+
+  // A change after the upload reads the pixels again and uploads the changed picture.
+  g->bitmap->setPixel32(0, 0, 0xFF00FF00);
+  EXPECT_EQ(g->bitmap->getPixel32(1, 0), kit::argb(px[7], px[4], px[5], px[6]));
+  EXPECT_EQ(g->texture(), tex);
+  EXPECT_FALSE(g->bitmap->pixelsReleased());
+
+  kit::G::bitmap().remove(g);
+  kit::G::bitmap().remove(b);
+  EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures[Kind::Texture]);
+}
+
+}  // namespace

@@ -153,10 +153,14 @@ void checkText(const std::string& path, const json& entry) {
 // A frame of a sheet.
 struct Frame {
   std::string name;
-  int x, y, w, h;
+  int x, y, w, h;              // the part on the sheet
   int frameX = 0, frameY = 0;  // trim offsets (zero or negative): where the stored pixels start
   int frameWidth = 0;          // the untrimmed width (0 when not given)
+  int frameHeight = 0;         // the untrimmed height (0 when not given)
   int shownWidth() const { return frameWidth > 0 ? frameWidth : w; }
+  int shownHeight() const { return frameHeight > 0 ? frameHeight : h; }
+  // The untrimmed frame on the sheet: where its corner would be, and its size.
+  std::array<int, 4> untrimmed() const { return {x + frameX, y + frameY, shownWidth(), shownHeight()}; }
 };
 
 // ---- pictures ----------------------------------------------------------------------------------
@@ -300,12 +304,14 @@ void checkClear(const std::string& path, const Image& img, const json& entry, co
 }
 
 // The edge of the box r (x, y, w, h) that ink reaches within `band` pixels (it was cut there), or none.
-const char* cutEdge(const Image& img, const std::array<int, 4>& r, int band) {
+// Ink is looked for within `clip` (a trimmed frame's stored part; the box itself when not given).
+const char* cutEdge(const Image& img, const std::array<int, 4>& r, int band, const std::array<int, 4>* clip = nullptr) {
   const int x0 = r[0], y0 = r[1], x1 = r[0] + r[2], y1 = r[1] + r[3];
-  if (inkIn(img, x0, y0, x1, y0 + band, r)) return "top";
-  if (inkIn(img, x0, y1 - band, x1, y1, r)) return "bottom";
-  if (inkIn(img, x0, y0, x0 + band, y1, r)) return "left";
-  if (inkIn(img, x1 - band, y0, x1, y1, r)) return "right";
+  const std::array<int, 4>& c = clip ? *clip : r;
+  if (inkIn(img, x0, y0, x1, y0 + band, c)) return "top";
+  if (inkIn(img, x0, y1 - band, x1, y1, c)) return "bottom";
+  if (inkIn(img, x0, y0, x0 + band, y1, c)) return "left";
+  if (inkIn(img, x1 - band, y0, x1, y1, c)) return "right";
   return nullptr;
 }
 
@@ -418,18 +424,18 @@ void checkFrames(const std::string& path, const std::vector<Frame>& frames, cons
       bool applies = which.empty();
       for (auto& p : which)
         if (f.name.compare(0, p.size(), p) == 0) applies = true;
-      if (applies && (f.w != w || f.h != h)) fail(path, "frame " + f.name + " is not " + std::to_string(w) + "x" + std::to_string(h));
+      if (applies && (f.shownWidth() != w || f.shownHeight() != h)) fail(path, "frame " + f.name + " is not " + std::to_string(w) + "x" + std::to_string(h));
     }
   }
   if (entry.contains("frameAbout")) {
     int w = entry["frameAbout"][0], h = entry["frameAbout"][1];
     for (auto& f : frames)
-      if (!about(f.w, w) || !about(f.h, h)) fail(path, "frame " + f.name + " is far from " + std::to_string(w) + "x" + std::to_string(h));
+      if (!about(f.shownWidth(), w) || !about(f.shownHeight(), h)) fail(path, "frame " + f.name + " is far from " + std::to_string(w) + "x" + std::to_string(h));
   }
   if (entry.contains("maxHeights"))
     for (auto& [word, h] : entry["maxHeights"].items())
       for (auto& f : frames)
-        if (f.name.find(" " + word) != std::string::npos && f.h > h.get<int>())
+        if (f.name.find(" " + word) != std::string::npos && f.shownHeight() > h.get<int>())
           fail(path, "frame " + f.name + " is taller than " + std::to_string(h.get<int>()));
 }
 
@@ -456,10 +462,13 @@ bool loadSparrow(const std::string& key, std::vector<Frame>& frames, Image& img,
   for (auto st : atlas.children("SubTexture")) {
     Frame f{st.attribute("name").as_string(), st.attribute("x").as_int(-1), st.attribute("y").as_int(-1),
             st.attribute("width").as_int(0), st.attribute("height").as_int(0), st.attribute("frameX").as_int(),
-            st.attribute("frameY").as_int(), st.attribute("frameWidth").as_int(0)};
+            st.attribute("frameY").as_int(), st.attribute("frameWidth").as_int(0),
+            st.attribute("frameHeight").as_int(0)};
     if (st.attribute("rotated").as_bool()) fail(key + ".xml", "rotated frame " + f.name);
     if (st.attribute("frameX").as_int() > 0 || st.attribute("frameY").as_int() > 0)
       fail(key + ".xml", "frame " + f.name + " has a positive frameX/frameY");
+    if (st.attribute("frameWidth") && (f.w - f.frameX > f.shownWidth() || f.h - f.frameY > f.shownHeight()))
+      fail(key + ".xml", "frame " + f.name + " reaches past its frameWidth/frameHeight");
     frames.push_back(f);
   }
   return true;
@@ -474,19 +483,19 @@ void checkSparrow(const std::string& key, const json& entry) {
   // Poses tell themselves apart: no frame carries a printed name (its top-left corner stays clear).
   if (entry.value("unlabelled", false))
     for (auto& f : frames) {
-      bool clear = true;
-      for (int y = f.y; y < std::min(f.y + 30, f.y + f.h) && clear; ++y)
-        for (int x = f.x; x < std::min(f.x + 48, f.x + f.w) && clear; ++x)
-          if (x < img.w && y < img.h && img.alpha(x, y) > 0) clear = false;
+      const auto whole = f.untrimmed();
+      const bool clear = !inkIn(img, whole[0], whole[1], whole[0] + 48, whole[1] + 30, {f.x, f.y, f.w, f.h});
       if (!clear) fail(key, "frame " + f.name + " has something printed in its top-left corner");
     }
   // Every drawing lies whole inside its frame: a clear band of `inkInside` pixels along each edge
   // (ink that reaches an edge was cut there).
   if (entry.contains("inkInside")) {
     const int band = entry["inkInside"].get<int>();
-    for (auto& f : frames)
-      if (const char* edge = cutEdge(img, {f.x, f.y, f.w, f.h}, band))
+    for (auto& f : frames) {
+      const std::array<int, 4> part = {f.x, f.y, f.w, f.h};
+      if (const char* edge = cutEdge(img, f.untrimmed(), band, &part))
         fail(key, "frame " + f.name + " has its drawing cut at the " + edge);
+    }
   }
 }
 

@@ -77,7 +77,8 @@ Canvas frame(Who who, const Pose& pose) {
 
 // The frames of a character sheet, cut to their cells when written: every frame of an animation
 // gets one cell, the usual square grown on the right and below until it holds the drawing of each
-// of its frames with a margin. The cells keep their top-left corner, so no offset changes.
+// of its frames with a margin. The cells keep their top-left corner, so no offset changes; on the
+// sheet each frame keeps only its drawing (the sheet is trimmed), the cell being its full size.
 class CellSheet {
  public:
   void add(const std::string& prefix, Canvas drawn) { frames_.push_back({prefix, std::move(drawn)}); }
@@ -90,6 +91,7 @@ class CellSheet {
           if (c.at(x, y)[3] > 0) w = std::max(w, std::min(c.width(), x + 1 + kMargin)), h = std::max(h, std::min(c.height(), y + 1 + kMargin));
     }
     Sheet s;
+    s.trimFrames = true;
     for (auto& [prefix, c] : frames_) s.add(prefix, c.crop(0, 0, size[prefix].first, size[prefix].second));
     s.writeSparrow(out, key);
   }

@@ -124,6 +124,7 @@ Canvas splash(Color col, int variant, int frame, int frames) {
 
 void splashSheet(Output& out, bool hurt, const std::string& key) {
   Sheet s;
+  s.trimFrames = true;  // a splash fills little of its cell
   for (int d = 0; d < 4; ++d)
     for (int v = 1; v <= 2; ++v) {
       int frames = v == 1 ? 5 : 6;

@@ -1,5 +1,6 @@
 #include "Sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -69,19 +70,54 @@ int Sheet::count(const std::string& prefix) const {
   return 0;
 }
 
-Canvas Sheet::pack(std::vector<PackedFrame>& frames) {
+namespace {
+// The part of a frame a trimmed sheet keeps: the box of its drawn pixels grown by one clear pixel
+// on each side (within the frame), so smoothing at the drawing's edge reads the same clear pixels
+// it read in the whole frame. A frame with nothing drawn keeps one pixel.
+struct Trim {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Trim trimOf(const Canvas& c, const std::vector<uint8_t>& rgba8) {
+  int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (rgba8[(static_cast<size_t>(y) * c.width() + x) * 4 + 3] != 0) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {0, 0, 1, 1};
+  x0 = std::max(0, x0 - 1);
+  y0 = std::max(0, y0 - 1);
+  x1 = std::min(c.width() - 1, x1 + 1);
+  y1 = std::min(c.height() - 1, y1 + 1);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+}  // namespace
+
+Canvas Sheet::pack(std::vector<PackedFrame>& frames, bool trim) {
+  // What each unique picture puts on the sheet: itself, or its trimmed part.
+  std::vector<Trim> parts(pictures_.size());
+  for (size_t i = 0; i < pictures_.size(); ++i)
+    parts[i] = trim ? trimOf(pictures_[i], bytes_[i]) : Trim{0, 0, pictures_[i].width(), pictures_[i].height()};
   // Shelf packing: the sheet is about square, never wider than kMaxW.
   double area = 0;
   int widest = 1;
-  for (auto& p : pictures_) {
-    area += double(p.width() + kGap) * (p.height() + kGap);
-    widest = std::max(widest, p.width() + kGap);
+  for (auto& p : parts) {
+    area += double(p.w + kGap) * (p.h + kGap);
+    widest = std::max(widest, p.w + kGap);
   }
   int sheetW = std::min(kMaxW, std::max(widest, static_cast<int>(std::ceil(std::sqrt(area) * 1.05))));
+  // Trimmed parts differ in height: tallest first fills the shelves better. Whole frames keep
+  // their insertion order (and their sheets their bytes).
+  std::vector<size_t> order(pictures_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (trim) std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return parts[a].h > parts[b].h; });
   std::vector<std::pair<int, int>> pos(pictures_.size());
   int x = 0, y = 0, shelf = 0, usedW = 0;
-  for (size_t i = 0; i < pictures_.size(); ++i) {
-    int w = pictures_[i].width(), h = pictures_[i].height();
+  for (size_t i : order) {
+    int w = parts[i].w, h = parts[i].h;
     if (x > 0 && x + w > sheetW) {
       x = 0;
       y += shelf + kGap;
@@ -94,25 +130,32 @@ Canvas Sheet::pack(std::vector<PackedFrame>& frames) {
   }
   int sheetH = y + shelf;
   Canvas sheet(std::max(usedW, 1), std::max(sheetH, 1));
-  for (size_t i = 0; i < pictures_.size(); ++i) sheet.blend(pictures_[i], pos[i].first, pos[i].second);
+  for (size_t i = 0; i < pictures_.size(); ++i) {
+    const Trim& p = parts[i];
+    if (trim)
+      sheet.blend(pictures_[i].crop(p.x, p.y, p.w, p.h), pos[i].first, pos[i].second);
+    else
+      sheet.blend(pictures_[i], pos[i].first, pos[i].second);
+  }
   frames.clear();
   for (auto& e : entries_) {
     auto& p = pictures_[e.unique];
-    frames.push_back({e.name, pos[e.unique].first, pos[e.unique].second, p.width(), p.height()});
+    const Trim& t = parts[e.unique];
+    frames.push_back({e.name, pos[e.unique].first, pos[e.unique].second, t.w, t.h, t.x, t.y, p.width(), p.height()});
   }
   return sheet;
 }
 
 void Sheet::writeSparrow(Output& out, const std::string& key) {
   std::vector<PackedFrame> frames;
-  Canvas sheet = pack(frames);
+  Canvas sheet = pack(frames, trimFrames);
   std::ostringstream x;
   x << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
   x << "<TextureAtlas imagePath=\"" << xmlEscape(baseName(key)) << ".png\">\n";
   for (auto& f : frames)
     x << "\t<SubTexture name=\"" << xmlEscape(f.name) << "\" x=\"" << f.x << "\" y=\"" << f.y << "\" width=\"" << f.w
-      << "\" height=\"" << f.h << "\" frameX=\"0\" frameY=\"0\" frameWidth=\"" << f.w << "\" frameHeight=\"" << f.h
-      << "\"/>\n";
+      << "\" height=\"" << f.h << "\" frameX=\"" << -f.offsetX << "\" frameY=\"" << -f.offsetY << "\" frameWidth=\""
+      << f.frameW << "\" frameHeight=\"" << f.frameH << "\"/>\n";
   x << "</TextureAtlas>\n";
   out.png("assets/" + key + ".png", sheet);
   out.text("assets/" + key + ".xml", x.str());
@@ -120,7 +163,7 @@ void Sheet::writeSparrow(Output& out, const std::string& key) {
 
 void Sheet::writePacker(Output& out, const std::string& key) {
   std::vector<PackedFrame> frames;
-  Canvas sheet = pack(frames);
+  Canvas sheet = pack(frames, false);
   std::ostringstream t;
   for (auto& f : frames) t << f.name << " = " << f.x << " " << f.y << " " << f.w << " " << f.h << "\n";
   out.png("assets/" + key + ".png", sheet);
@@ -129,7 +172,7 @@ void Sheet::writePacker(Output& out, const std::string& key) {
 
 void Sheet::writeTexturePacker(Output& out, const std::string& key) {
   std::vector<PackedFrame> frames;
-  Canvas sheet = pack(frames);
+  Canvas sheet = pack(frames, false);
   Json root;
   Json fr = Json::object();
   for (auto& f : frames) {

@@ -1,6 +1,8 @@
 #pragma once
 // Sprite sheets: frames are packed in insertion order on shelves; identical frames share one
 // place on the sheet. Written as Sparrow XML, packer TXT or texture-packer JSON beside the PNG.
+// A trimmed sheet (Sparrow only) keeps of each frame its drawing and one clear pixel around it;
+// the frame's offset and full size say where that sits, so every frame draws where it did.
 #include <string>
 #include <vector>
 
@@ -12,10 +14,15 @@ namespace content {
 struct PackedFrame {
   std::string name;
   int x = 0, y = 0, w = 0, h = 0;
+  int offsetX = 0, offsetY = 0;  // where the packed part starts in the whole frame
+  int frameW = 0, frameH = 0;    // the whole frame
 };
 
 class Sheet {
  public:
+  // Frames of a Sparrow sheet are cut to their drawing (with a clear pixel around it) when packed.
+  bool trimFrames = false;
+
   // Adds one frame named prefix + four-digit index (the index counts per prefix).
   void add(const std::string& prefix, const Canvas& frame);
   // Adds a frame under an exact name.
@@ -34,7 +41,7 @@ class Sheet {
     std::string name;
     int unique = 0;  // index into pictures_
   };
-  Canvas pack(std::vector<PackedFrame>& frames);
+  Canvas pack(std::vector<PackedFrame>& frames, bool trim);
   std::vector<Entry> entries_;
   std::vector<Canvas> pictures_;
   std::vector<std::vector<uint8_t>> bytes_;

@@ -2,8 +2,9 @@
 // the flashing-lights warning through the title, the main menu and the story menu into Week 1, whose
 // song then plays for 20 s. Reports the kit's byte counts by kind (pictures, text pictures, textures,
 // drawing surfaces, decoded and streamed sounds) after the play screen's creation and after the 20 s,
-// the process's resident memory then and its peak, and the drawn frame of the song with pictures
-// keeping their pixels against letting them go, as a ratio.
+// the process's resident memory then and its peak, and the mean drawn frame of the song. (The drawn
+// frame with pictures keeping their pixels against letting them go is bench/play.cpp's
+// BM_PlaySongDrawnKeepVersusRelease30s.)
 //
 // Each benchmark measures the process's peak, so run one at a time, from the source root:
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_memory --benchmark_filter=WalkToWeek1$
@@ -182,31 +183,6 @@ void BM_WalkToWeek1(benchmark::State& state) {
   }
 }
 
-// The song's drawn frame with pictures keeping their decoded pixels (as before they let them go)
-// against the same with them let go, in one run: each walks to the song and draws 20 s of it.
-void BM_DrawnFrameKeepVersusRelease(benchmark::State& state) {
-  for (auto _ : state) {
-    double ms[2] = {0, 0};
-    for (int pass = 0; pass < 2; ++pass) {
-      kit::Bitmap::releaseAfterUpload = pass == 1;
-      FreshGame g;
-      if (!g.walkToWeek1()) {
-        state.SkipWithError("the walk did not reach the song");
-        kit::Bitmap::releaseAfterUpload = true;
-        return;
-      }
-      g.playFrames = 0;
-      g.playDrawSeconds = 0;
-      g.frames(20 * 60);
-      ms[pass] = g.playFrames ? g.playDrawSeconds * 1000 / g.playFrames : 0;
-    }
-    kit::Bitmap::releaseAfterUpload = true;
-    state.counters["keep_draw_ms"] = ms[0];
-    state.counters["release_draw_ms"] = ms[1];
-    state.counters["release_over_keep"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
-  }
-}
-
 // The screens a player sees, saved for comparison between builds (BRISKO_CAPTURE_DIR).
 void BM_CaptureScreens(benchmark::State& state) {
   for (auto _ : state) {
@@ -237,5 +213,4 @@ void BM_CaptureScreens(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WalkToWeek1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_DrawnFrameKeepVersusRelease)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_CaptureScreens)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

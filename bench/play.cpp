@@ -2,7 +2,8 @@
 // loopback audio device from the countdown to the end of its music, with auto-play hitting the
 // player's notes. Measured twice: the frame update alone, and the update with drawing (a hidden
 // window, real GL). Reports frames per second of the measured work, the worst frame, the worst update
-// from the countdown to the song's end, and the mean and worst drawing of a frame.
+// from the countdown to the song's end, and the mean and worst drawing of a frame; and the drawn
+// frame with pictures keeping their decoded pixels against letting them go, as a ratio.
 //
 // Run from the source root (it reads assets/ and manifest/):
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_play
@@ -22,6 +23,7 @@
 #include "core/Paths.h"
 #include "core/Song.h"
 #include "kit/Assets.h"
+#include "kit/Bitmap.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Sound.h"
@@ -173,9 +175,28 @@ void BM_PlaySongDrawWithoutNotes30s(benchmark::State& state) {
   for (auto _ : state) report(state, playSong(true, 0, 60L * 30));
 }
 
+// The drawn frame of the first 30 s with pictures keeping their decoded pixels beside their textures
+// (as they did before letting them go) against letting them go, in one run: the mean drawing of a
+// frame of each and their ratio (release over keep; 1 or less: no slower).
+void BM_PlaySongDrawnKeepVersusRelease30s(benchmark::State& state) {
+  for (auto _ : state) {
+    double ms[2] = {0, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+      kit::Bitmap::releaseAfterUpload = pass == 1;
+      const Run run = playSong(true, kNotes, 60L * 30);
+      ms[pass] = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
+    }
+    kit::Bitmap::releaseAfterUpload = true;
+    state.counters["keep_mean_draw_ms"] = ms[0];
+    state.counters["release_mean_draw_ms"] = ms[1];
+    state.counters["release_over_keep"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlaySongUpdate)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongUpdateAndDraw)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongUpdateAndDraw30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongDrawWithoutNotes30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlaySongDrawnKeepVersusRelease30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

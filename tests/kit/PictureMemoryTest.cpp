@@ -15,6 +15,7 @@
 #include "kit/G.h"
 #include "kit/Graphic.h"
 #include "kit/Memory.h"
+#include "kit/Sound.h"
 #include "support/Scratch.h"
 #include "support/TestGame.h"
 
@@ -60,6 +61,21 @@ TEST(PictureMemory, CountsFollowBitmapsByKind) {
   }
   EXPECT_EQ(bytesOf(Kind::Picture), pictures);
   EXPECT_EQ(bytesOf(Kind::TextPicture), texts);
+}
+
+TEST(PictureMemory, SoundsCountTheirDecodedSamples) {
+  const auto before = kit::memory::counts();
+  {
+    auto tone = kit::SoundAsset::fromSamples(2, 44100, std::vector<int16_t>(2 * 1000, 7), "tone");
+    ASSERT_TRUE(tone);
+    const auto during = kit::memory::counts();
+    EXPECT_EQ(during[Kind::DecodedSound], before[Kind::DecodedSound] + 2 * 1000 * 2);
+    EXPECT_EQ(during.items[static_cast<int>(Kind::DecodedSound)], before.items[static_cast<int>(Kind::DecodedSound)] + 1);
+  }
+  const auto after = kit::memory::counts();
+  EXPECT_EQ(after[Kind::DecodedSound], before[Kind::DecodedSound]);
+  EXPECT_EQ(after.items[static_cast<int>(Kind::DecodedSound)], before.items[static_cast<int>(Kind::DecodedSound)]);
+  EXPECT_NE(kit::memory::describe().find("decoded sounds"), std::string::npos);
 }
 
 TEST(PictureMemory, FilePictureLetsItsPixelsGoAndReadsThemAgain) {

@@ -176,15 +176,18 @@ void BM_PlaySongDrawWithoutNotes30s(benchmark::State& state) {
 }
 
 // The drawn frame of the first 30 s with pictures keeping their decoded pixels beside their textures
-// (as they did before letting them go) against letting them go, in one run: the mean drawing of a
-// frame of each and their ratio (release over keep; 1 or less: no slower).
+// (as they did before letting them go) against letting them go, in one run: each way twice, taking
+// turns, the lower mean drawing of a frame of each (a busy machine only ever adds) and their ratio
+// (release over keep; 1 or less: no slower).
 void BM_PlaySongDrawnKeepVersusRelease30s(benchmark::State& state) {
   for (auto _ : state) {
     double ms[2] = {0, 0};
-    for (int pass = 0; pass < 2; ++pass) {
-      kit::Bitmap::releaseAfterUpload = pass == 1;
+    for (int turn = 0; turn < 4; ++turn) {
+      const int way = turn % 2;
+      kit::Bitmap::releaseAfterUpload = way == 1;
       const Run run = playSong(true, kNotes, 60L * 30);
-      ms[pass] = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
+      const double mean = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
+      ms[way] = turn < 2 ? mean : std::min(ms[way], mean);
     }
     kit::Bitmap::releaseAfterUpload = true;
     state.counters["keep_mean_draw_ms"] = ms[0];

@@ -6,8 +6,10 @@
 // frame with pictures keeping their pixels against letting them go is bench/play.cpp's
 // BM_PlaySongDrawnKeepVersusRelease30s.)
 //
-// Each benchmark measures the process's peak, so run one at a time, from the source root:
-//   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_memory --benchmark_filter=WalkToWeek1$
+// The peak is the process's, so run one benchmark a process, from the source root:
+//   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_memory --benchmark_filter=BM_WalkToWeek1
+// On the software GL driver the peak moves by some 30 MB from run to run (the driver's own memory,
+// with its drawing threads' timing), so compare the median of a few runs.
 // With BRISKO_MEMORY_LOG=1 every screen switch logs the counts; with BRISKO_MEMORY_DUMP=1 the walk
 // ends with a list of the cached pictures (size, pixels held or let go, uses). With BRISKO_CAPTURE_DIR set,
 // BM_CaptureScreens saves the title, the story menu, the song, the pause menu and the game-over

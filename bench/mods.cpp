@@ -131,6 +131,34 @@ double alphabetPerLetter(size_t letters) {
   return spent / static_cast<double>(letters);
 }
 
+// Seconds per old letter to change a bold alphabet text of `letters` letters to another as long.
+double changeTextPerLetter(size_t letters) {
+  std::string before, after;
+  for (size_t i = 0; i < letters; ++i) {
+    before += static_cast<char>('a' + i % 26);
+    after += static_cast<char>('z' - i % 26);
+  }
+  auto row = std::make_shared<brisko::Alphabet>(0, 0, before, true);
+  const auto start = Clock::now();
+  row->changeText(after);
+  const double spent = since(start);
+  benchmark::DoNotOptimize(row->width);
+  row->destroy();
+  return spent / static_cast<double>(letters);
+}
+
+void BM_AlphabetChangeText(benchmark::State& state) {
+  Scene s;
+  changeTextPerLetter(100);  // the atlas loaded and its frames parsed
+  for (auto _ : state) {
+    const double small = changeTextPerLetter(1024);
+    const double large = changeTextPerLetter(100 * 1024);
+    state.counters["us_per_letter_1KB"] = small * 1e6;
+    state.counters["us_per_letter_100KB"] = large * 1e6;
+    state.counters["per_letter_ratio_100KB_to_1KB"] = large / small;
+  }
+}
+
 void BM_AlphabetLength(benchmark::State& state) {
   Scene s;
   alphabetPerLetter(100);  // the atlas loaded and its frames parsed
@@ -146,4 +174,5 @@ void BM_AlphabetLength(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AlphabetLength)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AlphabetChangeText)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ModsMenu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "core/Paths.h"
 #include "kit/Assets.h"
@@ -373,13 +374,43 @@ void Alphabet::killTheTimer() {
   }
 }
 
-void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
-  killTheTimer();
+void Alphabet::removeLetters() {
+  // As a run of `remove(letter, true)` calls leaves the group, in one pass over the members: only
+  // the first of those calls' syncs had changes to push (the group's size is measured again by the
+  // setX that follows in changeText).
+  bool any = false;
   for (auto& letter : lettersArray) {
     if (!letter) continue;
     letter->destroy();
-    remove(letter, true);
+    if (!any) sync();
+    any = true;
   }
+  if (!any) return;
+  // Each letter's first place among the members goes, in the letters' order.
+  std::unordered_map<const AlphaCharacter*, size_t> pending;
+  pending.reserve(lettersArray.size());
+  for (const auto& letter : lettersArray)
+    if (letter) ++pending[letter.get()];
+  std::vector<AlphaCharacterPtr> removed;
+  auto& list = group->members;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto it = list[i] ? pending.find(list[i].get()) : pending.end();
+    if (it != pending.end() && it->second > 0) {
+      --it->second;
+      removed.push_back(std::move(list[i]));
+      continue;
+    }
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
+  }
+  list.resize(kept);
+  for (const auto& letter : removed) group->onMemberRemoved(letter);
+}
+
+void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
+  killTheTimer();
+  removeLetters();
   lettersArray.clear();
   splitWords.clear();
 

@@ -132,6 +132,9 @@ class Alphabet : public kit::TypedSpriteGroup<AlphaCharacter> {
   void beginLetters();
   void appendLetter(const AlphaCharacterPtr& letter);
   void endLetters();
+  // Takes every letter of lettersArray out of the group as `remove(letter, true)` one by one would,
+  // in one pass over the members (one by one, each removal walks them all).
+  void removeLetters();
   bool appending_ = false;
   AlphaCharacter* appendedLast_ = nullptr;
   // The space rule; true when the character gets a letter.

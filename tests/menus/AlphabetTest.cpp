@@ -195,6 +195,45 @@ TEST_F(AlphabetTest, ChangeTextReplacesEveryLetterAndKeepsThePlace) {
   EXPECT_TRUE(a->finishedText);
 }
 
+TEST_F(AlphabetTest, ChangeTextOfALongTextLeavesTheLettersAFreshTextWouldHave) {
+  // A 100 KB text changed to another (the letters go in one pass, not one walk each), with a move
+  // of the group not yet pushed to its members and a member that is not one of the letters.
+  auto build = [](size_t n, char first) {
+    std::string t;
+    for (size_t i = 0; i < n; ++i) t += static_cast<char>(first + i % 26);
+    return t;
+  };
+  for (size_t n : {size_t{8}, size_t{100 * 1024}}) {
+    SCOPED_TRACE(n);
+    const std::string next = build(n / 8 + 3, 'A');
+    auto a = std::make_shared<Alphabet>(0, 0, build(n, 'a'), true);
+    auto other = std::make_shared<AlphaCharacter>(5, 7, 1.0);
+    a->add(other);
+    a->x = 40;  // a direct write: the next sync moves every member
+    a->y = 60;
+    a->changeText(next);
+    auto fresh = std::make_shared<Alphabet>(40, 60, next, true);
+    ASSERT_EQ(a->lettersArray.size(), fresh->lettersArray.size());
+    ASSERT_EQ(a->length(), fresh->length() + 1);
+    EXPECT_EQ(a->members().front(), other);
+    EXPECT_DOUBLE_EQ(other->x, 45);
+    EXPECT_DOUBLE_EQ(other->y, 67);
+    for (size_t i = 0; i < fresh->lettersArray.size(); i += (i < 64 ? 1 : 997)) {
+      const auto& l = *a->lettersArray[i];
+      const auto& f = *fresh->lettersArray[i];
+      ASSERT_EQ(l.animation.name(), f.animation.name()) << i;
+      ASSERT_DOUBLE_EQ(l.x, f.x) << i;
+      ASSERT_DOUBLE_EQ(l.y, f.y) << i;
+      ASSERT_EQ(a->members()[i + 1], a->lettersArray[i]) << i;
+    }
+    fresh->add(std::make_shared<AlphaCharacter>(5, 7, 1.0));
+    EXPECT_DOUBLE_EQ(a->width, fresh->groupWidth());
+    EXPECT_DOUBLE_EQ(a->height, fresh->groupHeight());
+    a->destroy();
+    fresh->destroy();
+  }
+}
+
 TEST_F(AlphabetTest, ChangeTextStopsTheRunningTyping) {
   auto a = std::make_shared<Alphabet>(0, 0, "abcdefgh", true, true, 0.05);
   step(0.1);

@@ -77,6 +77,12 @@ int Text::maxPictureSide() {
   return withRenderer;
 }
 
+namespace {
+int glyphBound(int pictureSide) { return std::min(pictureSide, 4096); }
+}  // namespace
+
+int Text::maxGlyphSize() { return glyphBound(maxPictureSide()); }
+
 Text::Text(double x_, double y_, double fieldWidth, const std::string& text, int size, bool embeddedFont)
     : Sprite(x_, y_) {
   moves = false;
@@ -387,7 +393,8 @@ void Text::layoutInto(const std::vector<uint32_t>& cps, std::vector<Glyph>& glyp
     cur.first = static_cast<int>(glyphs.size());
   };
 
-  GlyphAtlas* baseAtlas = f ? f->atlas(size_, bold_, italic_) : nullptr;
+  const int gsize = glyphSize_;
+  GlyphAtlas* baseAtlas = f ? f->atlas(gsize, bold_, italic_) : nullptr;
   for (int i = 0; i < n; ++i) {
     uint32_t cp = cps[static_cast<size_t>(i)];
     if (cp == '\r' || cp == '\n') {
@@ -415,7 +422,7 @@ void Text::layoutInto(const std::vector<uint32_t>& cps, std::vector<Glyph>& glyp
       border = r.format->borderColor;
       rangedBorder = true;
     }
-    GlyphAtlas* atlas = (!f) ? nullptr : (b == bold_ && it == italic_) ? baseAtlas : f->atlas(size_, b, it);
+    GlyphAtlas* atlas = (!f) ? nullptr : (b == bold_ && it == italic_) ? baseAtlas : f->atlas(gsize, b, it);
     Glyph g;
     g.cp = cp == '\t' ? ' ' : cp;
     g.atlas = atlas;
@@ -429,7 +436,7 @@ void Text::layoutInto(const std::vector<uint32_t>& cps, std::vector<Glyph>& glyp
       index = e.index;
       g.advance = static_cast<float>(e.advance * (cp == '\t' ? 4 : 1) + letterSpacing_);
       if (prevIndex && f->font->hasKerning())
-        pen += static_cast<double>(f->font->kerning(prevIndex, index)) * size_ / f->font->unitsPerEM();
+        pen += static_cast<double>(f->font->kerning(prevIndex, index)) * gsize / f->font->unitsPerEM();
     }
     g.x = static_cast<float>(pen);
     glyphs.push_back(g);
@@ -475,13 +482,15 @@ int Text::countLines(const std::string& t) {
 
 void Text::relayout() {
   FontFace* f = face();
+  const int most = maxPictureSide();  // asked once: without a renderer the question is not free
+  const int gsize = glyphSize_ = std::clamp(size_, 1, glyphBound(most));
   if (f) {
     const platform::Font& pf = *f->font;
-    ascent_ = static_cast<double>(pf.ascender()) / pf.unitsPerEM() * size_;
-    descent_ = std::fabs(static_cast<double>(pf.descender())) / pf.unitsPerEM() * size_;
+    ascent_ = static_cast<double>(pf.ascender()) / pf.unitsPerEM() * gsize;
+    descent_ = std::fabs(static_cast<double>(pf.descender())) / pf.unitsPerEM() * gsize;
   } else {
-    ascent_ = size_ * 0.8;
-    descent_ = size_ * 0.2;
+    ascent_ = gsize * 0.8;
+    descent_ = gsize * 0.2;
   }
   lineHeight_ = std::ceil(ascent_ + descent_ + leading_);
   double maxW = 0;
@@ -505,14 +514,13 @@ void Text::relayout() {
   }
   int w = toPixels(boxWidth_);
   imageHeight_ = h;
-  ensureBitmap(w, h);
+  ensureBitmap(w, h, most);
   markPaint();
   onTextLaidOut();
 }
 
-void Text::ensureBitmap(int w, int h) {
-  // What lies past the largest picture the GPU takes is not drawn.
-  const int most = maxPictureSide();
+void Text::ensureBitmap(int w, int h, int most) {
+  // What lies past the largest picture the GPU takes (`most`) is not drawn.
   w = std::clamp(w, 1, most);
   h = std::clamp(h, 1, most);
   if (bitmap_ && graphic_ && bitmap_->width() == w && bitmap_->height() == h) return;

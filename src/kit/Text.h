@@ -149,6 +149,12 @@ class Text : public Sprite {
   static constexpr double kMaxBorderSize = 64;
   // The largest side of a text's picture: the renderer's largest texture (4096 without a GPU).
   static int maxPictureSide();
+  // The largest font size glyphs are made at (a larger size() is drawn and measured at this one):
+  // a glyph larger than the largest picture is never shown whole, and each glyph costs its size
+  // squared, so no more than the picture bound without a GPU either.
+  static int maxGlyphSize();
+  // The size glyphs and line metrics use: size() within 1 … maxGlyphSize().
+  int glyphSize() const { return glyphSize_; }
   // A length in pixels as a whole number, clamped far past any picture (NaN gives 0), so no length
   // from a script or a file turns into an undefined conversion.
   static int toPixels(double v);
@@ -207,11 +213,12 @@ class Text : public Sprite {
   void layoutInto(const std::vector<uint32_t>& cps, std::vector<Glyph>& glyphs, std::vector<Line>& lines,
                   double& maxWidth);
   void paint();
-  void ensureBitmap(int w, int h);
+  void ensureBitmap(int w, int h, int most);
 
   std::string text_;
   std::vector<uint32_t> codepoints_;
   int size_ = 8;
+  int glyphSize_ = 8;  // size_ within the glyph bound, set at each layout
   Color textColor_ = colors::WHITE;
   std::string font_;
   bool embedded_ = true;

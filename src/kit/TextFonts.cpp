@@ -50,13 +50,22 @@ const Mask& GlyphAtlas::mask(uint32_t cp) {
 
 
 namespace {
-// Offsets of the border copies (the glyphs' own position is not included).
-std::vector<std::pair<double, double>> borderOffsets(BorderStyle style, double size, double quality) {
+// Offsets of the border copies (the glyphs' own position is not included) around glyphs of
+// `glyphSize`.
+std::vector<std::pair<double, double>> borderOffsets(BorderStyle style, double size, double quality, int glyphSize) {
   std::vector<std::pair<double, double>> out;
   // A border is drawn at most kMaxBorderSize wide: each glyph's border costs its size cubed, and a
   // script's size of thousands would stop the game for minutes.
   size = std::clamp(size, -Text::kMaxBorderSize, Text::kMaxBorderSize);
   int iterations = std::max(1, Text::toPixels(size * quality));
+  // Each copy costs the border picture's area: around a huge glyph the copies are fewer (the
+  // border keeps its width, its steps grow), so no glyph's border costs more than kCopyBudget
+  // pixels. Texts of ordinary sizes stay far below it.
+  constexpr double kCopyBudget = 1 << 27;
+  const int copiesPerStep = style == BorderStyle::Outline ? 8 : style == BorderStyle::OutlineFast ? 4 : 1;
+  const double side = glyphSize + 2 * std::fabs(size) + 2;
+  const double affordable = std::floor(kCopyBudget / (copiesPerStep * side * side));
+  if (affordable < iterations) iterations = std::max(1, static_cast<int>(affordable));
   double d = size / iterations;
   for (int k = 1; k <= iterations; ++k) {
     double r = k * d;
@@ -98,7 +107,7 @@ BorderSet& GlyphAtlas::borderSet(BorderStyle style, double bsize, double quality
   b->style = style;
   b->size = bsize;
   b->quality = quality;
-  b->offsets = borderOffsets(style, bsize, quality);
+  b->offsets = borderOffsets(style, bsize, quality, size);
   borders.push_back(std::move(b));
   return *borders.back();
 }

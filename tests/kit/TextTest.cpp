@@ -12,11 +12,13 @@
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Log.h"
+#include "kit/Math.h"
 #include "kit/Reflect.h"
 #include "kit/Sprite.h"
 #include "kit/Text.h"
 #include "platform/Font.h"
 #include "support/TestGame.h"
+#include "support/Watchdog.h"
 
 using testing_support::TestGame;
 
@@ -233,6 +235,53 @@ TEST(Text, PicturesStayWithinTheLargestTextureWhateverTheBox) {
   EXPECT_EQ(kit::Text::toPixels(-inf), -(1 << 28));
   EXPECT_EQ(kit::Text::toPixels(1e308), 1 << 28);
   EXPECT_EQ(kit::Text::toPixels(-12.7), -12);
+}
+
+// Font sizes from scripts and files: a huge one is drawn and measured at the largest glyph size,
+// one below 1 (NaN and negative numbers among them) at size 1; the glyphs reaching the font
+// rasterizer, and their borders, stay bounded.
+TEST(Text, FontSizesOfAnyValueMakeBoundedGlyphs) {
+  testing_support::Watchdog watchdog(120, "huge font sizes");
+  const int most = kit::Text::maxPictureSide();
+  const int largest = kit::Text::maxGlyphSize();
+  ASSERT_GE(largest, 1);
+  ASSERT_LE(largest, most);
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int size;
+    int glyphs;
+  } cases[] = {
+      {2147483647, largest},
+      {kit::math::toIntChecked(1e9), largest},
+      {kit::math::toIntChecked(inf), largest},
+      {largest + 1, largest},
+      {kit::math::toIntChecked(std::nan("")), 1},
+      {-5, 1},
+      {kit::math::toIntChecked(-inf), 1},
+      {16, 16},
+      {75, 75},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    auto reference = sansText("Hi", c.glyphs);
+    auto t = sansText("Hi", 16);
+    t->setSize(c.size);
+    EXPECT_EQ(t->size(), std::max(1, c.size));  // the size kept is the one given
+    EXPECT_EQ(t->glyphSize(), c.glyphs);
+    EXPECT_DOUBLE_EQ(t->textWidth(), reference->textWidth());
+    EXPECT_DOUBLE_EQ(t->textHeight(), reference->textHeight());
+    EXPECT_LE(t->frameWidth, most);
+    EXPECT_LE(t->frameHeight, most);
+    // The widest border around the largest glyphs is drawn at a bounded cost.
+    t->setBorderStyle(kit::BorderStyle::Outline, BLACK, 64);
+    t->drawFrame(true);
+    t->setBorderStyle(kit::BorderStyle::Shadow, BLACK, 64);
+    t->drawFrame(true);
+    EXPECT_EQ(t->frameWidth, reference->frameWidth);
+    EXPECT_EQ(t->frameHeight, reference->frameHeight);
+    auto made = std::make_shared<kit::Text>(0, 0, 0, "Hi", c.size);
+    EXPECT_EQ(made->glyphSize(), c.glyphs);
+  }
 }
 
 TEST(Text, EmptyTextMeasuresZeroAndKeepsItsHeight) {

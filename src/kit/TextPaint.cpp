@@ -39,11 +39,12 @@ void stamp(uint8_t* layer, int W, int H, const uint8_t* mask, int mw, int mh, in
   box.add(px + sx0, py + sy0, px + sx1, py + sy1);
   for (int y = sy0; y < sy1; ++y) {
     const uint8_t* m = mask + static_cast<size_t>(y) * mw;
-    uint8_t* d = layer + (static_cast<size_t>(py + y) * W + static_cast<size_t>(px)) * 4;
+    // From the first column inside the picture: a mask may start left of it (px < 0).
+    uint8_t* d = layer + (static_cast<size_t>(py + y) * W + static_cast<size_t>(px + sx0)) * 4;
     for (int x = sx0; x < sx1; ++x) {
       int a = m[x];
       if (!a) continue;
-      uint8_t* p = d + static_cast<size_t>(x) * 4;
+      uint8_t* p = d + static_cast<size_t>(x - sx0) * 4;
       if (a == 255) {
         p[0] = static_cast<uint8_t>(r);
         p[1] = static_cast<uint8_t>(g);

@@ -147,29 +147,21 @@ double changeTextPerLetter(size_t letters) {
   return spent / static_cast<double>(letters);
 }
 
-void BM_AlphabetChangeText(benchmark::State& state) {
+// The per-letter cost of a text of 100 KB against one of 1 KB, as counters.
+void perLetterRatio(benchmark::State& state, double (*perLetter)(size_t)) {
   Scene s;
-  changeTextPerLetter(100);  // the atlas loaded and its frames parsed
+  perLetter(100);  // the atlas loaded and its frames parsed
   for (auto _ : state) {
-    const double small = changeTextPerLetter(1024);
-    const double large = changeTextPerLetter(100 * 1024);
+    const double small = perLetter(1024);
+    const double large = perLetter(100 * 1024);
     state.counters["us_per_letter_1KB"] = small * 1e6;
     state.counters["us_per_letter_100KB"] = large * 1e6;
     state.counters["per_letter_ratio_100KB_to_1KB"] = large / small;
   }
 }
 
-void BM_AlphabetLength(benchmark::State& state) {
-  Scene s;
-  alphabetPerLetter(100);  // the atlas loaded and its frames parsed
-  for (auto _ : state) {
-    const double small = alphabetPerLetter(1024);
-    const double large = alphabetPerLetter(100 * 1024);
-    state.counters["us_per_letter_1KB"] = small * 1e6;
-    state.counters["us_per_letter_100KB"] = large * 1e6;
-    state.counters["per_letter_ratio_100KB_to_1KB"] = large / small;
-  }
-}
+void BM_AlphabetChangeText(benchmark::State& state) { perLetterRatio(state, changeTextPerLetter); }
+void BM_AlphabetLength(benchmark::State& state) { perLetterRatio(state, alphabetPerLetter); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,34 @@ struct Messages {
     kit::setLogSink([this](const std::string& m) { list.push_back(m); });
   }
   ~Messages() { kit::setLogSink({}); }
+};
+
+// A test whose content root is a fresh scratch folder (removed afterwards), with Paths reset
+// around it and the kit's messages collected in `messages_`.
+class ScratchRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = testing_support::makeScratchFolder("brisko-scratch-root");
+    ASSERT_FALSE(root_.empty());
+    brisko::Paths::resetForTests();
+    brisko::Paths::setContentRoot(root_.string());
+    kit::setLogSink([this](const std::string& m) { messages_.push_back(m); });
+  }
+  void TearDown() override {
+    kit::setLogSink({});
+    brisko::Paths::resetForTests();
+    brisko::Paths::setContentRoot("");
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  // Writes `text` to `path` under the root, making its folders.
+  void write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((root_ / path).parent_path());
+    std::ofstream(root_ / path, std::ios::binary) << text;
+  }
+
+  std::filesystem::path root_;
+  std::vector<std::string> messages_;
 };
 
 class ContentTest : public ::testing::Test {

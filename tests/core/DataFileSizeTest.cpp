@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentFixture.h"
 #include "core/CoolUtil.h"
 #include "core/Paths.h"
 #include "core/Song.h"
@@ -33,23 +34,8 @@ long long bytesRead() {
   return -1;
 }
 
-class DataFileSize : public ::testing::Test {
+class DataFileSize : public core_tests::ScratchRootTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "brisko-datasize-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    Paths::resetForTests();
-    Paths::setContentRoot(root_.string());
-    kit::setLogSink([this](const std::string& m) { messages_.push_back(m); });
-  }
-  void TearDown() override {
-    kit::setLogSink({});
-    Paths::resetForTests();
-    Paths::setContentRoot("");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   // A file of `bytes` bytes that takes no room on the disk (a hole).
   void huge(const std::string& path, uintmax_t bytes) {
     fs::path p = root_ / path;
@@ -58,8 +44,6 @@ class DataFileSize : public ::testing::Test {
     fs::resize_file(p, bytes);
   }
 
-  fs::path root_;
-  std::vector<std::string> messages_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentFixture.h"
 #include "core/NameCaps.h"
 #include "core/Paths.h"
 #include "core/WeekData.h"
@@ -23,34 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NameCaps : public ::testing::Test {
+class NameCaps : public core_tests::ScratchRootTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "brisko-namecaps-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    Paths::resetForTests();
-    Paths::setContentRoot(root_.string());
-    kit::setLogSink([this](const std::string& m) { log_.push_back(m); });
-  }
-  void TearDown() override {
-    kit::setLogSink({});
-    Paths::resetForTests();
-    Paths::setContentRoot("");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  void write(const std::string& path, const std::string& text) {
-    fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path, std::ios::binary) << text;
-  }
   int linesNaming(const std::string& file) const {
     int n = 0;
-    for (const std::string& l : log_) n += l.find(file) != std::string::npos && l.find("were cut") != std::string::npos;
+    for (const std::string& l : messages_) n += l.find(file) != std::string::npos && l.find("were cut") != std::string::npos;
     return n;
   }
-  fs::path root_;
-  std::vector<std::string> log_;
 };
 
 TEST_F(NameCaps, CutsWholeCharactersAndTellsOnceNamingTheFieldsCut) {
@@ -72,11 +52,11 @@ TEST_F(NameCaps, CutsWholeCharactersAndTellsOnceNamingTheFieldsCut) {
   EXPECT_EQ(shortName, "dad");
   EXPECT_EQ(v.stringView().size(), kMaxNameBytes);
   EXPECT_EQ(other.asInt(), 7);
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], "Names in \"mods/x/file.json\" longer than 512 bytes were cut: a, b");
-  log_.clear();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "Names in \"mods/x/file.json\" longer than 512 bytes were cut: a, b");
+  messages_.clear();
   { brisko::NameCaps untouched("mods/x/fine.json"); }
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(messages_.empty());
 }
 
 // Each reader of week, character, dialogue and portrait files cuts its names and keeps the rest.
@@ -122,10 +102,10 @@ TEST_F(NameCaps, TheDataFileReadersCutTheirNames) {
   // line that tells of the missing sheet is short too.
   write("mods/images/menucharacters/long.json",
         R"({"image": ")" + huge + R"(", "idle_anim": "idle", "confirm_anim": "confirm"})");
-  log_.clear();
+  messages_.clear();
   brisko::MenuCharacter menu(0, "long");
   EXPECT_EQ(linesNaming("mods/images/menucharacters/long.json"), 1);
-  for (const std::string& l : log_) EXPECT_LT(l.size(), 2 * kMaxNameBytes) << l.substr(0, 200);
+  for (const std::string& l : messages_) EXPECT_LT(l.size(), 2 * kMaxNameBytes) << l.substr(0, 200);
 }
 
 }  // namespace

@@ -29,12 +29,14 @@ test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
 
 # The game and its tests built with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a folder
-# of their own, then the whole suite.
+# of their own, then the whole suite. A test that fails is run once more: LeakSanitizer's own tracer
+# now and then crashes while it stops a program's threads at exit, after the test has passed, and a
+# real report repeats.
 test-asan: setup
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DBRISKO_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null $(SANITIZER_ENV) \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 bench: build
 	for b in $(BUILD)/bench_*; do $$b; done

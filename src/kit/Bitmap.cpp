@@ -149,6 +149,16 @@ std::shared_ptr<Bitmap> Bitmap::fromFile(const std::string& path) {
   return b;
 }
 
+std::shared_ptr<Bitmap> Bitmap::releasedFromFile(const std::string& path, int w, int h) {
+  auto b = std::make_shared<Bitmap>();
+  b->width_ = std::max(0, w);
+  b->height_ = std::max(0, h);
+  b->source_ = Source::File;
+  b->sourcePath_ = path;
+  b->released_ = true;
+  return b;
+}
+
 std::shared_ptr<Bitmap> Bitmap::fromBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
   platform::ImageData img;
   std::string error;

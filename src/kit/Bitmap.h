@@ -28,6 +28,9 @@ class Bitmap {
   static std::shared_ptr<Bitmap> create(int width, int height, Color fill = colors::TRANSPARENT);
   // Decodes a PNG file; null (with a message naming the file) when it is missing or unreadable.
   static std::shared_ptr<Bitmap> fromFile(const std::string& path);
+  // A picture of the file at `path`, w × h, whose pixels are already let go (its texture holds
+  // them): they are decoded again if asked for.
+  static std::shared_ptr<Bitmap> releasedFromFile(const std::string& path, int width, int height);
   static std::shared_ptr<Bitmap> fromBytes(const std::vector<uint8_t>& bytes, const std::string& nameForMessages);
   // Takes straight-alpha RGBA pixels (width × height × 4 bytes).
   static std::shared_ptr<Bitmap> fromPixels(int width, int height, std::vector<uint8_t> rgba);

@@ -3,20 +3,66 @@
 #include "kit/Frames.h"
 #include "kit/G.h"
 #include "kit/Renderer.h"
+#include "platform/Image.h"
 
 namespace kit {
 
 bool Graphic::defaultPersist = false;
 
+namespace {
+
+// A picture this big or bigger goes to its texture as it loads rather than at its first draw.
+constexpr size_t kUploadAtOnceBytes = size_t{1} << 20;
+
+// A big picture read from a PNG file straight into a new texture, a band of rows at a time, so its
+// whole decoded pixels are never held next to the texture: null (nothing made) when it is small,
+// releasing is off, there is no GL context, or the file is not a readable non-interlaced PNG. The
+// texture holds exactly what a whole upload would.
+GraphicPtr loadIntoTexture(const std::string& path, const std::string& key) {
+  Renderer* renderer = Renderer::current();
+  if (!renderer || !Bitmap::releaseAfterUpload) return nullptr;
+  struct Fill {
+    Renderer* renderer;
+    unsigned texture = 0;
+    int width = 0, height = 0;
+  } fill{renderer};
+  platform::RowBands bands;
+  bands.context = &fill;
+  bands.start = [](void* c, int w, int h) {
+    auto* f = static_cast<Fill*>(c);
+    if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 < kUploadAtOnceBytes) return false;
+    f->width = w;
+    f->height = h;
+    f->texture = f->renderer->createBlank(w, h);
+    return f->texture != 0;
+  };
+  bands.take = [](void* c, int y, int n, uint8_t* rgba) {
+    auto* f = static_cast<Fill*>(c);
+    f->renderer->uploadRows(f->texture, y, f->width, n, rgba);
+  };
+  std::string error;
+  const auto result = platform::decodeImageFileInBands(path, bands, error);
+  if (result != platform::BandedDecode::Done) {
+    // A damaged file is read again whole, which says what is wrong with it as any load does.
+    if (fill.texture) renderer->release(fill.texture);
+    return nullptr;
+  }
+  return std::make_shared<Graphic>(key, Bitmap::releasedFromFile(path, fill.width, fill.height), fill.texture);
+}
+
+}  // namespace
+
 Graphic::Graphic(std::string k, BitmapPtr b) : key(std::move(k)), bitmap(std::move(b)) {
   // A big picture read from a file goes to its texture at once and lets its pixels go, so a screen
   // that loads many holds one decoded at a time rather than all of them until it draws. Small ones
   // (icons whose colours a screen reads as it is built) wait for their first draw.
-  constexpr size_t kUploadAtOnceBytes = size_t{1} << 20;
   if (bitmap && bitmap->unchangedFromFile() && bitmap->releasable() && !bitmap->pixelsReleased() &&
       bitmap->rgba().size() >= kUploadAtOnceBytes)
     texture();
 }
+
+Graphic::Graphic(std::string k, BitmapPtr b, unsigned texture)
+    : key(std::move(k)), bitmap(std::move(b)), texture_(texture), uploadedVersion_(bitmap ? bitmap->version() : 0) {}
 
 Graphic::~Graphic() {
   if (texture_ && Renderer::current()) Renderer::current()->release(texture_);
@@ -72,10 +118,13 @@ GraphicPtr BitmapCache::add(const std::string& path, bool unique, const std::str
     auto it = cache_.find(k);
     if (it != cache_.end()) return it->second;
   }
-  auto bmp = Bitmap::fromFile(path);
-  if (!bmp) return nullptr;
-  if (unique) k = getUniqueKey(k);
-  auto g = std::make_shared<Graphic>(k, bmp);
+  auto g = loadIntoTexture(path, k);
+  if (!g) {
+    auto bmp = Bitmap::fromFile(path);
+    if (!bmp) return nullptr;
+    g = std::make_shared<Graphic>(k, bmp);
+  }
+  if (unique) g->key = k = getUniqueKey(k);
   g->unique = unique;
   g->assetPath = path;
   cache_[k] = g;

@@ -16,6 +16,8 @@ class FrameCollection;
 class Graphic : public std::enable_shared_from_this<Graphic> {
  public:
   Graphic(std::string key, BitmapPtr bitmap);
+  // A picture from a file whose texture was filled as the file was read (its pixels never held).
+  Graphic(std::string key, BitmapPtr bitmap, unsigned texture);
   ~Graphic();
 
   std::string key;

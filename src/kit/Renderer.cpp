@@ -181,6 +181,13 @@ unsigned Renderer::uploadTaking(std::vector<uint8_t>&& rgba, int width, int heig
   return uploadPremultiplied(width, height, px.empty() ? nullptr : px.data(), texture);
 }
 
+unsigned Renderer::createBlank(int width, int height) { return uploadPremultiplied(width, height, nullptr, 0); }
+
+void Renderer::uploadRows(unsigned texture, int y, int width, int count, uint8_t* rgba) {
+  premultiply(rgba, rgba, static_cast<size_t>(width) * count * 4);
+  gl::updateTextureRows(texture, y, width, count, rgba);
+}
+
 void Renderer::release(unsigned texture) { gl::deleteTexture(texture); }
 
 namespace {

@@ -90,6 +90,9 @@ class Renderer {
   unsigned upload(const Bitmap& bitmap, unsigned texture);
   // The same for pixels the caller gives up: premultiplied where they lie, no copy made.
   unsigned uploadTaking(std::vector<uint8_t>&& rgba, int width, int height, unsigned texture);
+  // A texture of w × h filled band by band (uploadRows takes straight-alpha rows and may change them).
+  unsigned createBlank(int width, int height);
+  void uploadRows(unsigned texture, int y, int width, int count, uint8_t* rgba);
   void release(unsigned texture);
 
  private:

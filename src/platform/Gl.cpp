@@ -62,6 +62,12 @@ void updateTexture(unsigned id, int w, int h, const uint8_t* rgba) {
   if (textureSizes().count(id)) countTexture(id, w, h);
 }
 
+void updateTextureRows(unsigned id, int y, int w, int n, const uint8_t* rgba) {
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, n, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void deleteTexture(unsigned id) {
   if (id) {
     auto it = textureSizes().find(id);

@@ -14,6 +14,8 @@ int maxTextureSize();
 
 unsigned createTexture(int w, int h, const uint8_t* rgba);  // premultiplied RGBA8, may be null
 void updateTexture(unsigned id, int w, int h, const uint8_t* rgba);
+// Rows y … y + n - 1 of a texture `w` wide (premultiplied RGBA8).
+void updateTextureRows(unsigned id, int y, int w, int n, const uint8_t* rgba);
 void deleteTexture(unsigned id);
 // What the textures and drawing surfaces made here hold (RGBA8 colour, plus depth and stencil for a
 // surface), counted as they are made, resized and deleted.

@@ -4,7 +4,9 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -64,6 +66,32 @@ void pngFail(png_structp png, png_const_charp message) {
 }
 void pngWarn(png_structp, png_const_charp) {}
 
+// Reads the header and sets the transforms that give 8-bit RGBA with straight alpha, without gamma
+// changes (leaving by png_error when the size is refused); the number of interlace passes.
+int readHeaderAsRgba(png_structp png, png_infop info, png_uint_32& w, png_uint_32& h, std::string& error,
+                     volatile bool& sizeRefused) {
+  // Damaged checksums are passed over, as the game always did.
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_read_info(png, info);
+  w = png_get_image_width(png, info);
+  h = png_get_image_height(png, info);
+  if (!sizeAccepted(w, h, error)) {
+    sizeRefused = true;
+    png_error(png, "refused");
+  }
+  const int colorType = png_get_color_type(png, info);
+  if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unsupported pixel layout");
+  return passes;
+}
+
 // Only plain data lives in this function's frame (libpng leaves it with a long jump on errors).
 bool decodePng(const uint8_t* data, size_t size, ImageData& out, std::string& error) {
   PngError failure{};
@@ -84,27 +112,10 @@ bool decodePng(const uint8_t* data, size_t size, ImageData& out, std::string& er
     out.width = out.height = 0;
     return false;
   }
-  // Damaged checksums are passed over, as the game always did.
-  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
   png_set_read_fn(png, &input, pngRead);
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (!sizeAccepted(w, h, error)) {
-    sizeRefused = true;
-    png_error(png, "refused");
-  }
-  // Every form becomes 8-bit RGBA with straight alpha, without gamma changes.
-  const int colorType = png_get_color_type(png, info);
-  if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
-  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
+  png_uint_32 w = 0, h = 0;
+  const int passes = readHeaderAsRgba(png, info, w, h, error, sizeRefused);
   stride = static_cast<size_t>(w) * 4;
-  if (png_get_rowbytes(png, info) != stride) png_error(png, "unsupported pixel layout");
   out.rgba.resize(stride * h);
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
@@ -114,6 +125,48 @@ bool decodePng(const uint8_t* data, size_t size, ImageData& out, std::string& er
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
+}
+
+// The banded form of decodePng, for a PNG that is not interlaced. Only plain data in this frame.
+BandedDecode decodePngInBands(const uint8_t* data, size_t size, const RowBands& bands, std::string& error) {
+  PngError failure{};
+  PngInput input{data, size, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, pngFail, pngWarn);
+  if (!png) {
+    error = "out of memory";
+    return BandedDecode::Failed;
+  }
+  png_infop info = png_create_info_struct(png);
+  uint8_t* volatile band = nullptr;
+  volatile bool sizeRefused = false;
+  volatile bool started = false;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!sizeRefused) error = failure.text[0] ? failure.text : "unreadable PNG";
+    std::free(band);
+    return started ? BandedDecode::Failed : BandedDecode::NotBanded;
+  }
+  png_set_read_fn(png, &input, pngRead);
+  png_uint_32 w = 0, h = 0;
+  const int passes = readHeaderAsRgba(png, info, w, h, error, sizeRefused);
+  const size_t stride = static_cast<size_t>(w) * 4;
+  const png_uint_32 rows = std::max(1, bands.rows);
+  if (passes == 1 && bands.start(bands.context, static_cast<int>(w), static_cast<int>(h)))
+    band = static_cast<uint8_t*>(std::malloc(stride * std::min(rows, h)));
+  if (!band) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return BandedDecode::NotBanded;
+  }
+  started = true;
+  for (png_uint_32 y = 0; y < h; y += rows) {
+    const png_uint_32 n = std::min(rows, h - y);
+    for (png_uint_32 i = 0; i < n; ++i) png_read_row(png, band + stride * i, nullptr);
+    bands.take(bands.context, static_cast<int>(y), static_cast<int>(n), band);
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::free(band);
+  return BandedDecode::Done;
 }
 
 bool isPng(const uint8_t* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
@@ -150,6 +203,15 @@ bool decodeImage(const uint8_t* data, size_t size, ImageData& out, std::string& 
   out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   return true;
+}
+
+BandedDecode decodeImageFileInBands(const std::string& path, const RowBands& bands, std::string& error) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (readWholeFile(path, kMaxImageFileBytes, bytes, why) != FileRead::Ok || !isPng(bytes.data(), bytes.size()) ||
+      bytes.size() > static_cast<size_t>(INT32_MAX))
+    return BandedDecode::NotBanded;
+  return decodePngInBands(bytes.data(), bytes.size(), bands, error);
 }
 
 bool loadImageFile(const std::string& path, ImageData& out, std::string& error) {

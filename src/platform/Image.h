@@ -18,6 +18,20 @@ struct ImageData {
 // Decodes a PNG (or any image stb_image reads). On failure returns false and sets `error`.
 bool decodeImage(const uint8_t* data, size_t size, ImageData& out, std::string& error);
 bool loadImageFile(const std::string& path, ImageData& out, std::string& error);
+
+// A PNG file decoded a band of rows at a time, so a big picture can go to its texture without its
+// whole pixels ever being held: `start` is told the size (false declines), then `take` gets each band
+// of up to `rows` rows (RGBA, straight alpha, which it may change). NotBanded when nothing was handed
+// over (not a readable non-interlaced PNG, or declined): decode it whole instead; Failed (with
+// `error`) when the file turned out damaged after the first rows.
+struct RowBands {
+  int rows = 64;
+  void* context = nullptr;
+  bool (*start)(void* context, int width, int height) = nullptr;
+  void (*take)(void* context, int y, int count, uint8_t* rgba) = nullptr;
+};
+enum class BandedDecode { Done, NotBanded, Failed };
+BandedDecode decodeImageFileInBands(const std::string& path, const RowBands& bands, std::string& error);
 bool encodePng(const ImageData& image, std::vector<uint8_t>& out);
 bool savePng(const std::string& path, const ImageData& image);
 

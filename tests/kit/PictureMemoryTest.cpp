@@ -2,12 +2,14 @@
 // texture and freed; a picture from a file lets its pixels go once uploaded and reads them again
 // (and from then on keeps them) when something asks; a changed picture keeps its pixels; a file
 // that changed meanwhile reads as clear at the picture's size; the graphic cache serves one graphic
-// and one texture per picture key.
+// and one texture per picture key; a big picture read band by band into its texture draws as one
+// uploaded whole, and a damaged one leaves no texture behind.
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "kit/G.h"
 #include "kit/Graphic.h"
 #include "kit/Memory.h"
+#include "kit/Sprite.h"
 #include "kit/Sound.h"
 #include "support/Scratch.h"
 #include "support/TestGame.h"
@@ -181,6 +184,47 @@ TEST(PictureMemory, UploadedPicturesLetPixelsGoAndTheCacheServesOneTexture) {
   kit::G::bitmap().remove(g);
   kit::G::bitmap().remove(b);
   EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures[Kind::Texture]);
+}
+
+TEST(PictureMemory, BigPictureReadIntoItsTextureDrawsAsAWholeUpload) {
+  testing_support::TestGame tg;
+  testing_support::ScratchFolder dir("picture-bands");
+  const auto path = dir.path() / "big.png";
+  writePng(path, 1100, 1000, 3);  // bands of rows, the last one short
+  const int64_t textures = kit::memory::counts()[Kind::Texture];
+  auto drawn = [&]() {
+    auto g = kit::G::bitmap().add(path.string());
+    EXPECT_TRUE(g && g->bitmap->pixelsReleased() == kit::Bitmap::releaseAfterUpload);
+    auto sprite = std::make_shared<kit::Sprite>(10, 5);
+    sprite->loadGraphic(g);
+    sprite->scale.set(0.7, 0.7);
+    sprite->updateHitbox();
+    tg.game->state()->add(sprite);
+    auto frame = tg.draw();
+    tg.game->state()->remove(sprite);
+    sprite.reset();
+    EXPECT_EQ(g->width(), 1100);
+    const auto first = g->bitmap->getPixel32(0, 0);
+    kit::G::bitmap().remove(g);
+    return std::make_pair(frame.rgba, first);
+  };
+  const auto banded = drawn();
+  kit::Bitmap::releaseAfterUpload = false;  // the picture keeps its pixels and uploads them whole
+  const auto whole = drawn();
+  kit::Bitmap::releaseAfterUpload = true;
+  EXPECT_TRUE(banded.first == whole.first) << "the banded texture draws differently";
+  EXPECT_EQ(banded.second, whole.second) << "pixels read back after the banded load differ";
+  EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures);
+
+  // Cut short after its first rows: no picture, and no texture kept.
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+  EXPECT_EQ(kit::G::bitmap().add(path.string()), nullptr);
+  EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures);
 }
 
 }  // namespace

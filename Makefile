@@ -4,7 +4,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 # Leaks reported from inside the system's GL driver are not ours; nothing else is suppressed.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+# LeakSanitizer does not follow the dynamic TLS blocks of loaded libraries (intercept_tls_get_addr=0):
+# with this clang and C library its record of them could hold a stale block, and its tracer then
+# crashed at exit after the test had passed. Not following them can only report more, never hide one.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/leak-suppressions.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -29,14 +32,12 @@ test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
 
 # The game and its tests built with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a folder
-# of their own, then the whole suite. A test that fails is run once more: LeakSanitizer's own tracer
-# now and then crashes while it stops a program's threads at exit, after the test has passed, and a
-# real report repeats.
+# of their own, then the whole suite.
 test-asan: setup
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DBRISKO_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null $(SANITIZER_ENV) \
-		ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+		ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	for b in $(BUILD)/bench_*; do $$b; done

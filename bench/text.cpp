@@ -42,6 +42,15 @@ void scoreText(char* buf, size_t size, long frame) {
                 100.0 - static_cast<double>(frame % 1000) / 100);
 }
 
+// The score line showing its first text, drawn once so that its glyph caches are filled.
+std::shared_ptr<kit::Text> warmScoreLine(char* buf, size_t size, long& frame) {
+  auto text = scoreLine();
+  scoreText(buf, size, frame++);
+  text->setText(buf);
+  text->drawFrame();
+  return text;
+}
+
 void report(benchmark::State& state, double seconds, long frames) {
   double us = seconds * 1e6 / static_cast<double>(frames);
   state.counters["us_per_rerender"] = us;
@@ -49,12 +58,9 @@ void report(benchmark::State& state, double seconds, long frames) {
 }
 
 void BM_ScoreLineRelayout(benchmark::State& state) {
-  auto text = scoreLine();
   char buf[64];
   long frame = 0;
-  scoreText(buf, sizeof buf, frame++);
-  text->setText(buf);
-  text->drawFrame();  // glyph caches filled
+  auto text = warmScoreLine(buf, sizeof buf, frame);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     scoreText(buf, sizeof buf, frame++);
@@ -67,12 +73,9 @@ void BM_ScoreLineRelayout(benchmark::State& state) {
 BENCHMARK(BM_ScoreLineRelayout);
 
 void BM_ScoreLineRerenderCpu(benchmark::State& state) {
-  auto text = scoreLine();
   char buf[64];
   long frame = 0;
-  scoreText(buf, sizeof buf, frame++);
-  text->setText(buf);
-  text->drawFrame();  // glyph caches filled
+  auto text = warmScoreLine(buf, sizeof buf, frame);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     scoreText(buf, sizeof buf, frame++);

@@ -66,6 +66,12 @@ class Bitmap {
   bool pixelsReleased() const { return released_; }
   // Decoded from a file and not changed since.
   bool unchangedFromFile() const { return source_ == Source::File; }
+  // Made as one colour and not changed since: true, with the colour.
+  bool unchangedFill(Color& color) const {
+    if (source_ != Source::Fill) return false;
+    color = fill_;
+    return true;
+  }
   bool releasable() const { return source_ != Source::None && !keepPixels_ && releaseAfterUpload; }
   // Off: pictures keep their pixels (for comparisons; on by default).
   static bool releaseAfterUpload;

@@ -90,7 +90,15 @@ unsigned Graphic::texture() {
   if (!texture_ || uploadedVersion_ != bitmap->version()) {
     // A picture that can make its pixels again hands them to its texture; others keep theirs.
     std::vector<uint8_t> pixels;
-    if (bitmap->takePixels(pixels))
+    Color fill = 0;
+    if (bitmap->unchangedFill(fill)) {
+      // One colour reads the same wherever it is sampled, smoothed or not: a texture of one pixel
+      // draws what one of the whole picture would. The picture's own size is what drawing uses.
+      pixels = {static_cast<uint8_t>(redOf(fill)), static_cast<uint8_t>(greenOf(fill)),
+                static_cast<uint8_t>(blueOf(fill)), static_cast<uint8_t>(alphaOf(fill))};
+      texture_ = r->uploadTaking(std::move(pixels), 1, 1, texture_);
+      bitmap->releasePixels();
+    } else if (bitmap->takePixels(pixels))
       texture_ = r->uploadTaking(std::move(pixels), bitmap->width(), bitmap->height(), texture_);
     else
       texture_ = r->upload(*bitmap, texture_);

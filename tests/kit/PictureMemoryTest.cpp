@@ -3,7 +3,8 @@
 // (and from then on keeps them) when something asks; a changed picture keeps its pixels; a file
 // that changed meanwhile reads as clear at the picture's size; the graphic cache serves one graphic
 // and one texture per picture key; a big picture read band by band into its texture draws as one
-// uploaded whole, and a damaged one leaves no texture behind.
+// uploaded whole, and a damaged one leaves no texture behind; a picture of one colour draws from a
+// texture of one pixel exactly what the whole picture draws.
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -225,6 +226,44 @@ TEST(PictureMemory, BigPictureReadIntoItsTextureDrawsAsAWholeUpload) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
   EXPECT_EQ(kit::G::bitmap().add(path.string()), nullptr);
   EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures);
+}
+
+TEST(PictureMemory, OneColourPictureDrawsFromOnePixelTexture) {
+  testing_support::TestGame tg;
+  struct Case {
+    bool smooth;
+    double angle, scale, alpha;
+    kit::Color fill, tint;
+  };
+  const Case cases[] = {
+      {true, 17, 0.73, 0.8, 0xC0336699, 0xFFFFFFFF},
+      {false, 0, 1.5, 1.0, 0xFF797979, 0xFF80FF40},
+      {true, -90, 0.31, 0.5, 0x00000000, 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    const int64_t textures = kit::memory::counts()[Kind::Texture];
+    auto sprite = std::make_shared<kit::Sprite>(-40, 30);
+    sprite->makeGraphic(1500, 900, c.fill, true);
+    sprite->antialiasing = c.smooth;
+    sprite->angle = c.angle;
+    sprite->scale.set(c.scale, c.scale * 0.9);
+    sprite->setAlpha(c.alpha);
+    sprite->setColor(c.tint);
+    tg.game->state()->add(sprite);
+    const auto onePixel = tg.draw();
+    EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures + 4) << "a one-colour picture uploads one pixel";
+    EXPECT_EQ(sprite->graphic()->width(), 1500);
+
+    // Set to the colour it has: no longer "made as one colour", so the whole picture is uploaded.
+    sprite->graphic()->bitmap->setPixel32(0, 0, c.fill);
+    const auto whole = tg.draw();
+    EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures + 1500 * 900 * 4);
+    EXPECT_TRUE(onePixel.rgba == whole.rgba) << "fill " << std::hex << c.fill << " draws differently from one pixel";
+    tg.game->state()->remove(sprite);
+    kit::G::bitmap().remove(sprite->graphic());
+    sprite.reset();
+    EXPECT_EQ(kit::memory::counts()[Kind::Texture], textures);
+  }
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 //
 // The peak is the process's, so run one benchmark a process, from the source root:
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null <build>/bench_memory --benchmark_filter=BM_WalkToWeek1
-// On the software GL driver the peak moves by some 30 MB from run to run (the driver's own memory,
-// with its drawing threads' timing), so compare the median of a few runs.
+// On the software GL driver the peak moves by about 1 MB from run to run.
 // With BRISKO_MEMORY_LOG=1 every screen switch logs the counts; with BRISKO_MEMORY_DUMP=1 the walk
 // ends with a list of the cached pictures (size, pixels held or let go, uses). With BRISKO_CAPTURE_DIR set,
 // BM_CaptureScreens saves the title, the story menu, the song, the pause menu and the game-over
-// screen there as PNG (to compare two builds byte for byte).
+// screen there as PNG (to compare two builds byte for byte); BRISKO_CAPTURE_SMOOTHING=0 draws them
+// with smoothing off.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,6 +41,7 @@
 #include "overlays/PauseSubState.h"
 #include "play/PlayState.h"
 #include "startup/ApplicationMain.h"
+#include "startup/ClientPrefs.h"
 #include "startup/Main.h"
 #include "startup/ManifestResources.h"
 #include "support/ScratchHome.h"
@@ -76,6 +77,8 @@ struct FreshGame {
     brisko::Main::stage = brisko::Stage{window.get(), 1280, 720};
     brisko::Main::main();
     game = brisko::Main::root()->gameObject();
+    if (const char* smooth = std::getenv("BRISKO_CAPTURE_SMOOTHING"); smooth && std::string(smooth) == "0")
+      brisko::ClientPrefs::globalAntialiasing = false;
   }
   ~FreshGame() {
     brisko::Main::shutdown();

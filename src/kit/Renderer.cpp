@@ -89,6 +89,10 @@ struct Renderer::Impl {
   std::vector<uint8_t> uploadBuffer;
   long frame = 0;
   long drawCallsAtStart = 0;
+  // Marks at the ends of frames, one every kFramesAMark frames, oldest first (see present).
+  static constexpr int kFramesAMark = 2;
+  void* frameMarks[2] = {};
+  long framesPresented = 0;
 
   void bindProgram(gl::Program& p, const float* matrix, float texW, float texH) {
     p.use();
@@ -112,6 +116,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
 }
 
 Renderer::~Renderer() {
+  for (void*& mark : impl_->frameMarks) gl::waitForMark(mark, 1.0);
   gl::deleteTexture(impl_->white);
   gl::deleteTexture(impl_->black);
   for (auto& [b, t] : impl_->samplerTextures) gl::deleteTexture(t.first);
@@ -485,6 +490,16 @@ void Renderer::present(Color background) {
   gl::setBlend(gl::Blend::Copy);
   gl::bindTexture(0, I.screen.texture(), false);
   I.stream.draw(0, 1);
+  // Where presenting does not wait for the picture (a hidden or off-screen window, a software
+  // driver), frames would queue up in the driver without end, each holding on to the textures it
+  // draws, also ones deleted since: a screen's pictures could outlive it by many frames. So a frame
+  // every few waits until the frames before the last mark are drawn: at most about twice
+  // kFramesAMark frames are ever waiting, and a mark costs little spread over that many.
+  if (++I.framesPresented % Impl::kFramesAMark == 0) {
+    gl::waitForMark(I.frameMarks[0], 1.0);
+    I.frameMarks[0] = I.frameMarks[1];
+    I.frameMarks[1] = gl::markCommands();
+  }
 }
 
 bool Renderer::capture(int& width, int& height, std::vector<uint8_t>& rgba) {

@@ -141,6 +141,20 @@ void finish() {
   if (contextCurrent()) glFinish();
 }
 
+void* markCommands() {
+  if (!contextCurrent()) return nullptr;
+  return glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void waitForMark(void*& mark, double seconds) {
+  if (!mark) return;
+  auto sync = static_cast<GLsync>(mark);
+  mark = nullptr;
+  if (!contextCurrent()) return;
+  glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, static_cast<GLuint64>(seconds * 1e9));
+  glDeleteSync(sync);
+}
+
 void clear(float r, float g, float b, float a) {
   glClearColor(r, g, b, a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -46,6 +46,10 @@ void bindWindowTarget(int w, int h);
 void clear(float r, float g, float b, float a);
 // Waits until every command sent so far has been carried out (benchmarks).
 void finish();
+// A mark after the commands sent so far (null without a context), and a wait (at most `seconds`)
+// until the driver has carried them out, which frees the mark and sets it to null.
+void* markCommands();
+void waitForMark(void*& mark, double seconds);
 void setScissor(bool on, int x = 0, int y = 0, int w = 0, int h = 0);
 
 // Blend modes of the kit, in premultiplied alpha.

@@ -24,6 +24,7 @@
 #include "core/Song.h"
 #include "kit/Assets.h"
 #include "kit/Bitmap.h"
+#include "kit/Renderer.h"
 #include "kit/G.h"
 #include "kit/Game.h"
 #include "kit/Sound.h"
@@ -196,6 +197,29 @@ void BM_PlaySongDrawnKeepVersusRelease30s(benchmark::State& state) {
   }
 }
 
+// The drawn frame of the first 30 s with frames free to queue up in the driver (as they did before
+// the renderer bounded them) against bounded, in one run, taking turns as above: the lower mean
+// and worst drawing of a frame of each way, and the ratio of the means (bounded over queued).
+void BM_PlaySongDrawnQueuedVersusBounded30s(benchmark::State& state) {
+  for (auto _ : state) {
+    double ms[2] = {0, 0}, worst[2] = {0, 0};
+    for (int turn = 0; turn < 4; ++turn) {
+      const int way = turn % 2;
+      kit::Renderer::boundQueuedFrames = way == 1;
+      const Run run = playSong(true, kNotes, 60L * 30);
+      const double mean = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
+      ms[way] = turn < 2 ? mean : std::min(ms[way], mean);
+      worst[way] = turn < 2 ? run.worstDrawMs : std::min(worst[way], run.worstDrawMs);
+    }
+    kit::Renderer::boundQueuedFrames = true;
+    state.counters["queued_mean_draw_ms"] = ms[0];
+    state.counters["bounded_mean_draw_ms"] = ms[1];
+    state.counters["queued_worst_draw_ms"] = worst[0];
+    state.counters["bounded_worst_draw_ms"] = worst[1];
+    state.counters["bounded_over_queued"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlaySongUpdate)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -203,3 +227,4 @@ BENCHMARK(BM_PlaySongUpdateAndDraw)->Iterations(1)->Unit(benchmark::kSecond)->Us
 BENCHMARK(BM_PlaySongUpdateAndDraw30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongDrawWithoutNotes30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlaySongDrawnKeepVersusRelease30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlaySongDrawnQueuedVersusBounded30s)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

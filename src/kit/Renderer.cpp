@@ -123,6 +123,8 @@ Renderer::~Renderer() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
+bool Renderer::boundQueuedFrames = true;
+
 Renderer* Renderer::current() { return gCurrent; }
 void Renderer::setCurrent(Renderer* r) { gCurrent = r; }
 
@@ -495,7 +497,7 @@ void Renderer::present(Color background) {
   // draws, also ones deleted since: a screen's pictures could outlive it by many frames. So a frame
   // every few waits until the frames before the last mark are drawn: at most about twice
   // kFramesAMark frames are ever waiting, and a mark costs little spread over that many.
-  if (++I.framesPresented % Impl::kFramesAMark == 0) {
+  if (boundQueuedFrames && ++I.framesPresented % Impl::kFramesAMark == 0) {
     gl::waitForMark(I.frameMarks[0], 1.0);
     I.frameMarks[0] = I.frameMarks[1];
     I.frameMarks[1] = gl::markCommands();

@@ -61,6 +61,9 @@ class Renderer {
 
   static Renderer* current();  // null when there is no GL context (logic-only tests)
   static void setCurrent(Renderer* r);
+  // Off: frames may queue up in the driver without end, as presenting lets them (for comparisons;
+  // on by default, see present).
+  static bool boundQueuedFrames;
 
   // Window size in pixels and the game's size in game-window pixels (logical size × game zoom);
   // computes the letterbox.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,48 +177,39 @@ void BM_PlaySongDrawWithoutNotes30s(benchmark::State& state) {
   for (auto _ : state) report(state, playSong(true, 0, 60L * 30));
 }
 
-// The drawn frame of the first 30 s with pictures keeping their decoded pixels beside their textures
-// (as they did before letting them go) against letting them go, in one run: each way twice, taking
-// turns, the lower mean drawing of a frame of each (a busy machine only ever adds) and their ratio
-// (release over keep; 1 or less: no slower).
-void BM_PlaySongDrawnKeepVersusRelease30s(benchmark::State& state) {
-  for (auto _ : state) {
-    double ms[2] = {0, 0};
-    for (int turn = 0; turn < 4; ++turn) {
-      const int way = turn % 2;
-      kit::Bitmap::releaseAfterUpload = way == 1;
-      const Run run = playSong(true, kNotes, 60L * 30);
-      const double mean = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
-      ms[way] = turn < 2 ? mean : std::min(ms[way], mean);
-    }
-    kit::Bitmap::releaseAfterUpload = true;
-    state.counters["keep_mean_draw_ms"] = ms[0];
-    state.counters["release_mean_draw_ms"] = ms[1];
-    state.counters["release_over_keep"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+// The drawn frame of the first 30 s two ways in one run: each way twice, taking turns, under
+// `setWay(0 or 1)`; the lower mean and worst drawing of a frame of each way (a busy machine only ever
+// adds) and the ratio of the means (way 1 over way 0; 1 or less: no slower), named `names`.
+void drawnTwoWays(benchmark::State& state, const std::function<void(int)>& setWay, const char* const names[2]) {
+  double ms[2] = {0, 0}, worst[2] = {0, 0};
+  for (int turn = 0; turn < 4; ++turn) {
+    const int way = turn % 2;
+    setWay(way);
+    const Run run = playSong(true, kNotes, 60L * 30);
+    const double mean = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
+    ms[way] = turn < 2 ? mean : std::min(ms[way], mean);
+    worst[way] = turn < 2 ? run.worstDrawMs : std::min(worst[way], run.worstDrawMs);
   }
+  setWay(1);
+  for (int way = 0; way < 2; ++way) {
+    state.counters[std::string(names[way]) + "_mean_draw_ms"] = ms[way];
+    state.counters[std::string(names[way]) + "_worst_draw_ms"] = worst[way];
+  }
+  state.counters[std::string(names[1]) + "_over_" + names[0]] = ms[0] > 0 ? ms[1] / ms[0] : 0;
 }
 
-// The drawn frame of the first 30 s with frames free to queue up in the driver (as they did before
-// the renderer bounded them) against bounded, in one run, taking turns as above: the lower mean
-// and worst drawing of a frame of each way, and the ratio of the means (bounded over queued).
+// Pictures keeping their decoded pixels beside their textures (as they did before letting them go)
+// against letting them go.
+void BM_PlaySongDrawnKeepVersusRelease30s(benchmark::State& state) {
+  static const char* const names[2] = {"keep", "release"};
+  for (auto _ : state) drawnTwoWays(state, [](int way) { kit::Bitmap::releaseAfterUpload = way == 1; }, names);
+}
+
+// Frames free to queue up in the driver (as they did before the renderer bounded them) against
+// bounded.
 void BM_PlaySongDrawnQueuedVersusBounded30s(benchmark::State& state) {
-  for (auto _ : state) {
-    double ms[2] = {0, 0}, worst[2] = {0, 0};
-    for (int turn = 0; turn < 4; ++turn) {
-      const int way = turn % 2;
-      kit::Renderer::boundQueuedFrames = way == 1;
-      const Run run = playSong(true, kNotes, 60L * 30);
-      const double mean = run.frames ? run.drawSeconds * 1000 / static_cast<double>(run.frames) : 0;
-      ms[way] = turn < 2 ? mean : std::min(ms[way], mean);
-      worst[way] = turn < 2 ? run.worstDrawMs : std::min(worst[way], run.worstDrawMs);
-    }
-    kit::Renderer::boundQueuedFrames = true;
-    state.counters["queued_mean_draw_ms"] = ms[0];
-    state.counters["bounded_mean_draw_ms"] = ms[1];
-    state.counters["queued_worst_draw_ms"] = worst[0];
-    state.counters["bounded_worst_draw_ms"] = worst[1];
-    state.counters["bounded_over_queued"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
-  }
+  static const char* const names[2] = {"queued", "bounded"};
+  for (auto _ : state) drawnTwoWays(state, [](int way) { kit::Renderer::boundQueuedFrames = way == 1; }, names);
 }
 
 }  // namespace
